@@ -91,14 +91,11 @@ stop_private_display() {
   rm -rf "$$DISPLAY_DIR"
 }
 
-# wait_exit <pid> <seconds>: waits for a child process to end, killing it when it takes too long;
-# sets STATUS to its exit status.
-wait_exit() {
-  ( trap - EXIT; sleep "$$2"; kill "$$1" 2>/dev/null ) &
-  local watchdog=$$!
-  STATUS=0
-  wait "$$1" || STATUS=$$?
-  kill "$$watchdog" 2>/dev/null || true
+# activate_window <window>: asks the window manager to give the window the keyboard and waits until it
+# has. (xdotool's own --sync wait complains on standard error while no window is active yet.)
+activate_window() {
+  xdotool windowactivate "$$1"
+  wait_for "window $$1 to be active" 10 bash -c '[[ $$(xdotool getactivewindow 2>/dev/null) == "$$0" ]]' "$$1"
 }
 
 # wait_for <what> <seconds> <command...>: polls the command until it succeeds.
@@ -131,14 +128,17 @@ run:
 	if [[ -n "$${DISPLAY:-}" ]]; then exec $(BUILD)/app/Settings; fi
 	# No display: show the program on a private one, photograph it, and close it as a user would.
 	start_private_display
-	$(BUILD)/app/Settings &
+	# The program is closed as a user would close it; should it not end, timeout ends it.
+	timeout --kill-after=5 60 $(BUILD)/app/Settings &
 	program=$$!
 	wait_for 'the window "Setup"' 30 xdotool search --onlyvisible --name '^Setup$$'
 	window=$$(xdotool search --onlyvisible --name '^Setup$$' | head -n 1)
 	sleep 2
 	import -window root $(BUILD)/screenshot.png
-	xdotool windowactivate --sync "$$window" key --clearmodifiers alt+F4
-	wait_exit $$program 15
+	activate_window "$$window"
+	xdotool key --clearmodifiers alt+F4
+	STATUS=0
+	wait $$program || STATUS=$$?
 	echo "Settings ended with exit code $$STATUS. Its window is pictured in $(BUILD)/screenshot.png"
 	exit $$STATUS
 

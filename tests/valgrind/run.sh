@@ -57,6 +57,10 @@ shown() { [[ -n $(window "$1") ]]; }
 hidden() { [[ -z $(window "$1") ]]; }
 # click_at <window> <x> <y>: a left click at a point of the window's client area.
 click_at() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.3 click 1; }
+# activate <window>: asks the window manager to give the window the keyboard and waits until it has.
+# (xdotool's own --sync wait complains on standard error while no window is active yet.)
+active() { [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; }
+activate() { xdotool windowactivate "$1"; wait_for "window $1 to be active" 10 active "$1"; }
 # The client size of a window, as WIDTH and HEIGHT.
 size_of() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 
@@ -98,7 +102,7 @@ sleep 2
 
 step "Settings > IRQ Level"
 main=$(window Setup)
-xdotool windowactivate --sync "$main"
+activate "$main"
 sleep 1
 xdotool key --clearmodifiers alt+s
 sleep 2
@@ -107,7 +111,7 @@ wait_for "the IRQ Level popup" 120 shown "IRQ Level"
 sleep 2
 
 step "File > Exit"
-xdotool windowactivate --sync "$main"
+activate "$main"
 sleep 1
 xdotool key --clearmodifiers alt+f
 sleep 2
