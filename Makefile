@@ -28,6 +28,8 @@ FUZZ_SECONDS ?= 60
 PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libjpeg62-turbo-dev libgtest-dev \
             libxcb1-dev xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core desktop-file-utils
 FUZZ_PACKAGES := $(PACKAGES) clang libclang-rt-14-dev
+# The software centre's validator, for the checks of the installed files.
+PACKAGES += appstream
 VALGRIND_PACKAGES := $(PACKAGES) valgrind
 
 define SHELL_FUNCTIONS

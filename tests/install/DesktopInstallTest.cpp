@@ -1,16 +1,23 @@
 // The program installed as a package would install it: into a private folder given as DESTDIR, with the
 // prefix /usr. A desktop finds the program through its desktop entry, and the entry's icon through the
-// hicolor icon theme; both must be where the desktop looks and say what the desktop reads.
+// hicolor icon theme; a software centre finds its description under metainfo/. Each must be where the
+// desktop looks and say what the desktop reads.
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
+#include <vector>
 
 namespace {
 
@@ -52,6 +59,7 @@ protected:
 
     static QString Installed(const QString& path) { return Stage->filePath(QStringLiteral("usr/") + path); }
     static QString DesktopFile() { return Installed(QStringLiteral("share/applications/%1.desktop").arg(DesktopId)); }
+    static QString MetainfoFile() { return Installed(QStringLiteral("share/metainfo/%1.metainfo.xml").arg(DesktopId)); }
 
     static std::unique_ptr<QTemporaryDir> Stage;
 };
@@ -101,5 +109,105 @@ TEST_P(HicolorIcon, LiesInTheFolderOfItsSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HicolorIcon, testing::Values(32, 128));
+
+// The validator reads the description as a software centre does, together with the menu entry it
+// names, and warns of what a software centre would show wrongly or not at all. It runs without the
+// network: the screenshots' addresses are not fetched.
+TEST_F(DesktopInstall, TheSoftwareCentreDescriptionPassesTheValidator)
+{
+    ASSERT_TRUE(QFileInfo(MetainfoFile()).isFile());
+    const ProcessResult validation
+        = RunTool(QStringLiteral("appstreamcli"), {QStringLiteral("validate-tree"), QStringLiteral("--no-net"), Stage->path()},
+                  QProcessEnvironment::systemEnvironment());
+    EXPECT_EQ(validation.ExitCode, 0) << validation.Output.toStdString();
+    static const QRegularExpression errorOrWarning(QStringLiteral("^\\s*[EW]: "), QRegularExpression::MultilineOption);
+    EXPECT_FALSE(validation.Output.contains(errorOrWarning)) << validation.Output.toStdString();
+}
+
+// A picture with its caption, as the README shows it and as the software centre is told of it.
+struct Screenshot {
+    QString File;
+    QString Caption;
+    QSize Size;
+    bool operator==(const Screenshot&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& stream, const Screenshot& shot)
+{
+    return stream << shot.File.toStdString() << " " << shot.Size.width() << "x" << shot.Size.height() << " \""
+                  << shot.Caption.toStdString() << "\"";
+}
+
+// The README's pictures in their order: each one's alternative text is its caption.
+std::vector<Screenshot> ReadmeScreenshots()
+{
+    QFile readme(QStringLiteral(SETTINGS_SOURCE_DIR "/README.md"));
+    if (!readme.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression picture(QStringLiteral("!\\[([^\\]]+)\\]\\(docs/([^)]+\\.png)\\)"));
+    std::vector<Screenshot> shots;
+    for (const QRegularExpressionMatch& match : picture.globalMatch(QString::fromUtf8(readme.readAll()))) {
+        const QString file = match.captured(2);
+        shots.push_back({file, match.captured(1), QImageReader(QStringLiteral(SETTINGS_SOURCE_DIR "/docs/") + file).size()});
+    }
+    return shots;
+}
+
+struct Description {
+    QString Id;
+    QString Launchable;
+    std::vector<Screenshot> Screenshots;
+    QStringList Addresses;
+};
+
+Description ReadDescription(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    Description description;
+    QXmlStreamReader xml(&file);
+    Screenshot shot;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = xml.name();
+        if (name == u"id") {
+            description.Id = xml.readElementText();
+        } else if (name == u"launchable") {
+            description.Launchable = xml.readElementText();
+        } else if (name == u"caption") {
+            shot.Caption = xml.readElementText();
+        } else if (name == u"image") {
+            shot.Size = QSize(xml.attributes().value(QLatin1StringView("width")).toInt(), xml.attributes().value(QLatin1StringView("height")).toInt());
+            const QUrl address(xml.readElementText());
+            description.Addresses << address.toString();
+            shot.File = address.fileName();
+            description.Screenshots.push_back(shot);
+            shot = {};
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return description;
+}
+
+TEST_F(DesktopInstall, TheSoftwareCentreDescriptionBelongsToTheMenuEntry)
+{
+    const Description description = ReadDescription(MetainfoFile());
+    EXPECT_EQ(description.Id, DesktopId);
+    EXPECT_EQ(description.Launchable, QFileInfo(DesktopFile()).fileName());
+}
+
+// The software centre shows the README's pictures, in the README's order, with its captions; the sizes
+// it is told are the pictures' own.
+TEST_F(DesktopInstall, TheSoftwareCentreShowsTheReadmePictures)
+{
+    const std::vector<Screenshot> readme = ReadmeScreenshots();
+    ASSERT_FALSE(readme.empty()) << "no picture found in README.md";
+    const Description description = ReadDescription(MetainfoFile());
+    EXPECT_EQ(description.Screenshots, readme);
+    for (const QString& address : description.Addresses)
+        EXPECT_TRUE(address.startsWith(QStringLiteral("https://"))) << address.toStdString();
+}
 
 } // namespace
