@@ -9,6 +9,7 @@
 #   make sanitize  the unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   make valgrind  the program under valgrind, from its start through the walk to File > Exit
 #   make check-robust  sanitize, fuzz (FUZZ_SECONDS=20) and valgrind
+#   make deb     the Debian package, built with dpkg-buildpackage in build-deb/; prints its path last
 #
 # Each command first installs the Debian packages it needs that are missing (as root; otherwise it
 # prints the apt-get command to run), then configures with CMake and Ninja and builds.
@@ -21,6 +22,7 @@ SHELL := /bin/bash
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 ASAN_BUILD ?= build-asan
+DEB_BUILD ?= build-deb
 JOBS ?= 2
 BENCH_RUNS ?= 15
 FUZZ_SECONDS ?= 60
@@ -31,6 +33,7 @@ FUZZ_PACKAGES := $(PACKAGES) clang libclang-rt-14-dev
 # The software centre's validator, for the checks of the installed files.
 PACKAGES += appstream
 VALGRIND_PACKAGES := $(PACKAGES) valgrind
+DEB_PACKAGES := $(PACKAGES) dpkg-dev debhelper fonts-wine qt6-qpa-plugins
 
 define SHELL_FUNCTIONS
 # Installs those of the given Debian packages that are not installed yet. The package index is
@@ -110,7 +113,7 @@ wait_for() {
 }
 endef
 
-.PHONY: help run test check bench fuzz sanitize valgrind check-robust
+.PHONY: help run test check bench fuzz sanitize valgrind check-robust deb
 
 help:
 	@echo "make run     build the program and start it (on a private screen when there is no display)"
@@ -121,6 +124,7 @@ help:
 	@echo "make sanitize  run the unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@echo "make valgrind  run the program under valgrind through the walk to File > Exit"
 	@echo "make check-robust  sanitize, fuzz for 20 s each and valgrind"
+	@echo "make deb     build the Debian package into $(DEB_BUILD)/ and print its path"
 
 run:
 	@$(SHELL_FUNCTIONS)
@@ -213,3 +217,27 @@ check-robust:
 	echo "make fuzz passed after $$(( SECONDS - start )) s"
 	$(MAKE) --no-print-directory valgrind
 	echo "make valgrind passed after $$(( SECONDS - start )) s"
+
+# The package is built from a copy of the sources (the files git knows, as they are now), so that the
+# package build's own files and its results stay in $(DEB_BUILD)/. ccache, where present, keeps its one
+# cache although the package build gives the compilers a home of their own, and finds its earlier
+# results from any checkout.
+deb:
+	@$(SHELL_FUNCTIONS)
+	ensure_packages $(DEB_PACKAGES)
+	source=$$(dpkg-parsechangelog -S Source)
+	version=$$(dpkg-parsechangelog -S Version)
+	tree=$(DEB_BUILD)/$$source-$$version
+	rm -rf "$$tree" $(DEB_BUILD)/$$source*_*
+	mkdir -p "$$tree"
+	git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
+	  if [[ -e $$file ]]; then printf '%s\0' "$$file"; fi
+	done | tar --null --files-from=- -cf - | tar -xf - -C "$$tree"
+	if command -v ccache >/dev/null; then
+	  export CCACHE_DIR=$$(ccache --get-config cache_dir) CCACHE_BASEDIR=$$(realpath "$$tree") CCACHE_NOHASHDIR=1 \
+	    CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+	fi
+	# terse: the build's steps without their full command lines.
+	export DEB_BUILD_OPTIONS="terse $${DEB_BUILD_OPTIONS:-}"
+	(cd "$$tree" && dpkg-buildpackage -b -us -uc -j$(JOBS))
+	echo "$$(realpath $(DEB_BUILD))/$${source}_$${version#*:}_$$(dpkg --print-architecture).deb"
