@@ -10,6 +10,7 @@
 #   make valgrind  the program under valgrind, from its start through the walk to File > Exit
 #   make check-robust  sanitize, fuzz (FUZZ_SECONDS=20) and valgrind
 #   make deb     the Debian package, built with dpkg-buildpackage in build-deb/; prints its path last
+#   make check-package  the package checked by lintian, installed, started from its menu entry, removed
 #
 # Each command first installs the Debian packages it needs that are missing (as root; otherwise it
 # prints the apt-get command to run), then configures with CMake and Ninja and builds.
@@ -34,6 +35,7 @@ FUZZ_PACKAGES := $(PACKAGES) clang libclang-rt-14-dev
 PACKAGES += appstream
 VALGRIND_PACKAGES := $(PACKAGES) valgrind
 DEB_PACKAGES := $(PACKAGES) dpkg-dev debhelper fonts-wine qt6-qpa-plugins
+PACKAGE_TEST_PACKAGES := $(DEB_PACKAGES) lintian
 
 define SHELL_FUNCTIONS
 # Installs those of the given Debian packages that are not installed yet. The package index is
@@ -113,7 +115,7 @@ wait_for() {
 }
 endef
 
-.PHONY: help run test check bench fuzz sanitize valgrind check-robust deb
+.PHONY: help run test check bench fuzz sanitize valgrind check-robust deb check-package
 
 help:
 	@echo "make run     build the program and start it (on a private screen when there is no display)"
@@ -125,6 +127,7 @@ help:
 	@echo "make valgrind  run the program under valgrind through the walk to File > Exit"
 	@echo "make check-robust  sanitize, fuzz for 20 s each and valgrind"
 	@echo "make deb     build the Debian package into $(DEB_BUILD)/ and print its path"
+	@echo "make check-package  check, install, start and remove the Debian package (as root)"
 
 run:
 	@$(SHELL_FUNCTIONS)
@@ -153,6 +156,7 @@ test:
 	$(MAKE) --no-print-directory check
 	echo "make check passed after $$(( SECONDS - start )) s"
 	$(MAKE) --no-print-directory check-robust
+	$(MAKE) --no-print-directory check-package
 	echo "make test passed in $$(( SECONDS - start )) s"
 
 check:
@@ -241,3 +245,12 @@ deb:
 	export DEB_BUILD_OPTIONS="terse $${DEB_BUILD_OPTIONS:-}"
 	(cd "$$tree" && dpkg-buildpackage -b -us -uc -j$(JOBS))
 	echo "$$(realpath $(DEB_BUILD))/$${source}_$${version#*:}_$$(dpkg --print-architecture).deb"
+
+check-package:
+	@$(SHELL_FUNCTIONS)
+	ensure_packages $(PACKAGE_TEST_PACKAGES)
+	mkdir -p $(DEB_BUILD)
+	# The unit tests ran in make check: the package is built without them.
+	DEB_BUILD_OPTIONS="nocheck $${DEB_BUILD_OPTIONS:-}" $(MAKE) --no-print-directory deb | tee $(DEB_BUILD)/make-deb.log
+	start_private_display
+	tests/package/run.sh "$$(tail -n 1 $(DEB_BUILD)/make-deb.log)" $(DEB_BUILD)/package-test
