@@ -37,7 +37,9 @@ mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 # Two runs at once, from two checkouts, would install and remove the one package under each other.
-exec 9>"/run/lock/$package-package-test.lock"
+lock_dir=/run/lock
+[[ -d $lock_dir ]] || lock_dir=/tmp
+exec 9>"$lock_dir/$package-package-test.lock"
 flock --wait 3600 9 || fail "another package test kept its lock for an hour"
 
 installed() { [[ $(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null) == installed ]]; }
