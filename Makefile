@@ -152,7 +152,7 @@ run:
 	exit $$STATUS
 
 test:
-	start=$$SECONDS
+	@start=$$SECONDS
 	$(MAKE) --no-print-directory check
 	echo "make check passed after $$(( SECONDS - start )) s"
 	$(MAKE) --no-print-directory check-robust
@@ -214,7 +214,7 @@ valgrind:
 	tests/valgrind/run.sh $(BUILD)/app/Settings $(BUILD)/valgrind
 
 check-robust:
-	start=$$SECONDS
+	@start=$$SECONDS
 	$(MAKE) --no-print-directory sanitize
 	echo "make sanitize passed after $$(( SECONDS - start )) s"
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
