@@ -1,6 +1,7 @@
 #include "platform/qt/QtWindow.h"
 
 #include "platform/qt/ProgramFonts.h"
+#include "platform/qt/ProgramStyle.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
@@ -167,7 +167,7 @@ void Initialize()
         static char* argv[] = {name, nullptr};
         state.OwnApplication = std::make_unique<QApplication>(argc, argv);
     }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setPalette(ProgramPalette());
     QApplication::setQuitOnLastWindowClosed(false);
     // The description names the fonts of the system it was made on; ProgramFonts gives them their faces

@@ -19,6 +19,26 @@ void Notify(QtWindow* window, intptr_t code)
     window->Send(message);
 }
 
+// An edit whose text, when longer than its box, shows its start, as a person reads it: after the program
+// sets the text, after a choice from a combo box's list, and when the keyboard comes in and selects the
+// whole text (the selection then ends at the start, where the cursor stays in sight). Where the user
+// places the cursor, it stays.
+class StartShownLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    void ShowStart() { setCursorPosition(0); }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        const qsizetype length = text().size();
+        if (length > 0 && selectionStart() == 0 && selectionLength() == length)
+            setSelection(static_cast<int>(length), -static_cast<int>(length));
+    }
+};
+
 class ButtonHandleImpl : public WidgetHandle<ButtonHandle, QPushButton> {
 public:
     explicit ButtonHandleImpl(MessageSink& sink) : WidgetHandle(sink, new QPushButton)
@@ -38,14 +58,16 @@ public:
 
 class EditHandleImpl : public WidgetHandle<EditHandle, QLineEdit> {
 public:
-    explicit EditHandleImpl(MessageSink& sink) : WidgetHandle(sink, new QLineEdit)
+    explicit EditHandleImpl(MessageSink& sink) : WidgetHandle(sink, new StartShownLineEdit)
     {
         QObject::connect(Typed(), &QLineEdit::textEdited, Typed(), [this] { Notify(this, EN_CHANGE); });
     }
     void SetText(const QString& text) override
     {
-        if (Typed()->text() != text)
-            Typed()->setText(text);
+        if (Typed()->text() == text)
+            return;
+        Typed()->setText(text);
+        static_cast<StartShownLineEdit*>(Typed())->ShowStart();
     }
     QString Text() const override { return Typed()->text(); }
     void SetReadOnly(bool readOnly) override { Typed()->setReadOnly(readOnly); }
@@ -58,18 +80,21 @@ public:
         // Typed text is the user's own: it is neither added to the list nor completed.
         Typed()->setInsertPolicy(QComboBox::NoInsert);
         QObject::connect(Typed(), &QComboBox::activated, Typed(), [this] { Notify(this, CBN_SELCHANGE); });
+        // A choice from the list replaces the text, and the edit would show its end.
+        QObject::connect(Typed(), &QComboBox::currentIndexChanged, Typed(), [this] { ShowTextStart(); });
         SetEditable(true);
     }
     void SetEditable(bool editable) override
     {
         if (Typed()->isEditable() == editable && (!editable || Typed()->lineEdit()))
             return;
-        Typed()->setEditable(editable);
-        if (editable) {
-            Typed()->setCompleter(nullptr);
-            QObject::connect(Typed()->lineEdit(), &QLineEdit::textEdited, Typed(),
-                             [this] { Notify(this, CBN_EDITCHANGE); });
+        if (!editable) {
+            Typed()->setEditable(false);
+            return;
         }
+        Typed()->setLineEdit(new StartShownLineEdit);
+        Typed()->setCompleter(nullptr);
+        QObject::connect(Typed()->lineEdit(), &QLineEdit::textEdited, Typed(), [this] { Notify(this, CBN_EDITCHANGE); });
     }
     void SetItems(const QStringList& items) override
     {
@@ -80,18 +105,31 @@ public:
     void SetItemIndex(int index) override
     {
         const QSignalBlocker blocker(Typed());
+        const QString before = Typed()->currentText();
         Typed()->setCurrentIndex(index);
         if (index < 0 && Typed()->isEditable())
             Typed()->setEditText(QString());
+        // The user's cursor stays where the text stays the same (a choice matched to what is typed).
+        if (Typed()->currentText() != before)
+            ShowTextStart();
     }
     int ItemIndex() const override { return Typed()->currentIndex(); }
     void SetText(const QString& text) override
     {
         const QSignalBlocker blocker(Typed());
-        if (Typed()->isEditable())
-            Typed()->setEditText(text);
+        if (!Typed()->isEditable() || Typed()->currentText() == text)
+            return;
+        Typed()->setEditText(text);
+        ShowTextStart();
     }
     QString Text() const override { return Typed()->currentText(); }
+
+private:
+    void ShowTextStart()
+    {
+        if (auto* edit = dynamic_cast<StartShownLineEdit*>(Typed()->lineEdit()))
+            edit->ShowStart();
+    }
 };
 
 class MemoHandleImpl : public WidgetHandle<MemoHandle, QPlainTextEdit> {
