@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -22,12 +24,28 @@ void Notify(QtWindow* window, intptr_t code)
 // An edit whose text, when longer than its box, shows its start, as a person reads it: after the program
 // sets the text, after a choice from a combo box's list, and when the keyboard comes in and selects the
 // whole text (the selection then ends at the start, where the cursor stays in sight). Where the user
-// places the cursor, it stays.
+// places the cursor, it stays; a text that fits keeps the cursor at its end, as the toolkit puts it.
 class StartShownLineEdit : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
 
-    void ShowStart() { setCursorPosition(0); }
+    void ShowStart()
+    {
+        if (fontMetrics().horizontalAdvance(text()) > TextRoom())
+            setCursorPosition(0);
+    }
+
+private:
+    // The width the edit draws its text in: inside its frame and text margins, less the two pixels it
+    // keeps clear at each side.
+    int TextRoom() const
+    {
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        const QMargins margins = textMargins();
+        return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).width() - margins.left()
+               - margins.right() - 2 * 2;
+    }
 
 protected:
     void focusInEvent(QFocusEvent* event) override
