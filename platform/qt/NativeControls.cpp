@@ -31,29 +31,30 @@ public:
 
     void ShowStart()
     {
-        if (fontMetrics().horizontalAdvance(text()) > TextRoom())
+        if (LongerThanBox())
             setCursorPosition(0);
-    }
-
-private:
-    // The width the edit draws its text in: inside its frame and text margins, less the two pixels it
-    // keeps clear at each side.
-    int TextRoom() const
-    {
-        QStyleOptionFrame panel;
-        initStyleOption(&panel);
-        const QMargins margins = textMargins();
-        return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).width() - margins.left()
-               - margins.right() - 2 * 2;
     }
 
 protected:
     void focusInEvent(QFocusEvent* event) override
     {
         QLineEdit::focusInEvent(event);
-        const qsizetype length = text().size();
-        if (length > 0 && selectionStart() == 0 && selectionLength() == length)
-            setSelection(static_cast<int>(length), -static_cast<int>(length));
+        const int length = static_cast<int>(text().size());
+        if (LongerThanBox() && selectionStart() == 0 && selectionLength() == length)
+            setSelection(length, -length);
+    }
+
+private:
+    // Whether the text is wider than the room the edit draws it in: inside its frame and text margins,
+    // less the two pixels it keeps clear at each side.
+    bool LongerThanBox() const
+    {
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        const QMargins margins = textMargins();
+        const int room = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).width() - margins.left()
+                         - margins.right() - 2 * 2;
+        return fontMetrics().horizontalAdvance(text()) > room;
     }
 };
 

@@ -305,6 +305,26 @@ TEST_F(TextFit, EveryPopupShowsEveryTextWhole)
     }
 }
 
+// The keyboard comes into a combo box or an edit by Tab and selects its whole text: the start stays in
+// sight.
+TEST_F(TextFit, TabIntoAnEditKeepsTheStartOfItsText)
+{
+    for (TBoardHighlight* circle : PopupCircles()) {
+        QWidget* window = ShownWindow(ShownPopup(circle));
+        ASSERT_NE(window, nullptr) << circle->Name().toStdString();
+        QApplication::setActiveWindow(window);
+        for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+            edit->setFocus(Qt::TabFocusReason);
+            MainWindowFixture::Flush();
+            ASSERT_TRUE(edit->hasFocus()) << qPrintable(Describe(edit));
+            EXPECT_EQ(edit->selectedText(), edit->text()) << qPrintable(Describe(edit));
+            EXPECT_EQ(FirstNativeCut(window), "") << circle->Name().toStdString();
+        }
+        circle->ClosePopup();
+        MainWindowFixture::Flush();
+    }
+}
+
 TEST_F(TextFit, TextBoxesShowTheirLinesOrScrollToThem)
 {
     for (TForm* form : SupportWindows())
