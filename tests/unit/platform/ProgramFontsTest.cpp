@@ -54,7 +54,7 @@ TEST_F(ProgramFontsTest, EachFamilyResolvesToItsDesignedFace)
                   << (info.bold() ? " bold" : "") << ", \"Buffer Enabling\" "
                   << QFontMetrics(ProgramFont(resolution)).horizontalAdvance(QStringLiteral("Buffer Enabling"))
                   << " px wide at 11 px\n";
-        EXPECT_EQ(info.family(), resolution.Face) << resolution.Family;
+        EXPECT_EQ(info.family().toStdString(), resolution.Face) << resolution.Family;
         EXPECT_EQ(info.bold(), resolution.Bold) << resolution.Family;
     }
     // The bold weight comes from its own file, not from emboldening the regular one.
@@ -71,5 +71,5 @@ TEST_F(ProgramFontsTest, MissingFilesFallBackToDejaVuSans)
     ProgramFonts::StartLoading(empty.path());
     EXPECT_TRUE(ProgramFonts::LoadedFiles().isEmpty());
     for (const Resolution& resolution : DesignedFaces)
-        EXPECT_EQ(QFontInfo(ProgramFont(resolution)).family(), "DejaVu Sans") << resolution.Family;
+        EXPECT_EQ(QFontInfo(ProgramFont(resolution)).family().toStdString(), "DejaVu Sans") << resolution.Family;
 }
