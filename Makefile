@@ -30,11 +30,14 @@ FUZZ_SECONDS ?= 60
 
 PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libjpeg62-turbo-dev libgtest-dev \
             libxcb1-dev xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core desktop-file-utils
+# The outline Tahoma the program loads for itself ("Tahoma", "MS Sans Serif"); DejaVu Sans stands in for
+# "Verdana".
+PACKAGES += fonts-wine
 FUZZ_PACKAGES := $(PACKAGES) clang libclang-rt-14-dev
 # The software centre's validator, for the checks of the installed files.
 PACKAGES += appstream
 VALGRIND_PACKAGES := $(PACKAGES) valgrind
-DEB_PACKAGES := $(PACKAGES) dpkg-dev debhelper fonts-wine qt6-qpa-plugins
+DEB_PACKAGES := $(PACKAGES) dpkg-dev debhelper qt6-qpa-plugins
 PACKAGE_TEST_PACKAGES := $(DEB_PACKAGES) lintian
 
 define SHELL_FUNCTIONS

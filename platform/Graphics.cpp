@@ -1,5 +1,7 @@
 #include "platform/Graphics.h"
 
+#include "platform/qt/ProgramFonts.h"
+
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QHash>
@@ -159,6 +161,9 @@ void TFont::Assign(const TPersistent* source)
 
 QFont TFont::ToQFont() const
 {
+    // The faces the program loads for itself may still be loading; a font resolved before they are in
+    // would measure every text with the stand-in's widths.
+    ProgramFonts::AwaitLoaded();
     QFont font(FName);
     font.setStyleHint(FPitch == fpFixed ? QFont::Monospace : QFont::SansSerif);
     // A negative height is the character height; a positive one the cell height, which includes the

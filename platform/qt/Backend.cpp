@@ -1,5 +1,8 @@
 #include "platform/qt/QtWindow.h"
 
+#include "platform/qt/ProgramFonts.h"
+#include "platform/qt/ProgramStyle.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -7,12 +10,10 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QFont>
-#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyleFactory>
 #include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
@@ -166,25 +167,24 @@ void Initialize()
         static char* argv[] = {name, nullptr};
         state.OwnApplication = std::make_unique<QApplication>(argc, argv);
     }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setPalette(ProgramPalette());
     QApplication::setQuitOnLastWindowClosed(false);
-    // The description names the fonts of the system it was made on; these stand in for them here.
-    for (const char* family : {"MS Sans Serif", "Tahoma", "Verdana"})
-        QFont::insertSubstitutions(QString::fromLatin1(family), {QStringLiteral("DejaVu Sans")});
+    // The description names the fonts of the system it was made on; ProgramFonts gives them their faces
+    // here. Filling the font database takes longer than anything else at start, so the faces are loaded
+    // on another thread while the main window is read from its description; whatever resolves a font
+    // first waits for them (TFont). The loading needs the application object: with the backend's own,
+    // which Finalize ends only after the loading is done, it runs meanwhile; with one brought by its
+    // caller, whose end the backend does not see, it is waited for here.
+    ProgramFonts::StartLoading();
+    if (!state.OwnApplication)
+        ProgramFonts::AwaitLoaded();
     // The font a control has when its description sets none, asked for as the controls ask for theirs
     // (TFont), so that the toolkit's own widgets and the controls share one font.
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     QApplication::setFont(font);
-    // The first text measured, by a label that sizes itself while the main window is read from its
-    // description, needs the font database, and filling it takes longer than anything else at start:
-    // it is filled on another thread meanwhile (once the fonts above are settled). Whatever asks for a
-    // font first waits for it to be done. The filling needs the application object, so it is started
-    // only when that object is the backend's own, which Finalize ends only after the filling is done.
-    if (state.OwnApplication)
-        QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
     // The program's icon: the pictures it carries under ":/icons", in every size it has.
     QIcon icon;
     for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -18,6 +20,43 @@ void Notify(QtWindow* window, intptr_t code)
     TMessage message{CN_COMMAND, code, 0, 0};
     window->Send(message);
 }
+
+// An edit whose text, when longer than its box, shows its start, as a person reads it: after the program
+// sets the text, after a choice from a combo box's list, and when the keyboard comes in and selects the
+// whole text (the selection then ends at the start, where the cursor stays in sight). Where the user
+// places the cursor, it stays; a text that fits keeps the cursor at its end, as the toolkit puts it.
+class StartShownLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    void ShowStart()
+    {
+        if (LongerThanBox())
+            setCursorPosition(0);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        const int length = static_cast<int>(text().size());
+        if (LongerThanBox() && selectionStart() == 0 && selectionLength() == length)
+            setSelection(length, -length);
+    }
+
+private:
+    // Whether the text is wider than the room the edit draws it in: inside its frame and text margins,
+    // less the two pixels it keeps clear at each side.
+    bool LongerThanBox() const
+    {
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        const QMargins margins = textMargins();
+        const int room = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).width() - margins.left()
+                         - margins.right() - 2 * 2;
+        return fontMetrics().horizontalAdvance(text()) > room;
+    }
+};
 
 class ButtonHandleImpl : public WidgetHandle<ButtonHandle, QPushButton> {
 public:
@@ -38,14 +77,16 @@ public:
 
 class EditHandleImpl : public WidgetHandle<EditHandle, QLineEdit> {
 public:
-    explicit EditHandleImpl(MessageSink& sink) : WidgetHandle(sink, new QLineEdit)
+    explicit EditHandleImpl(MessageSink& sink) : WidgetHandle(sink, new StartShownLineEdit)
     {
         QObject::connect(Typed(), &QLineEdit::textEdited, Typed(), [this] { Notify(this, EN_CHANGE); });
     }
     void SetText(const QString& text) override
     {
-        if (Typed()->text() != text)
-            Typed()->setText(text);
+        if (Typed()->text() == text)
+            return;
+        Typed()->setText(text);
+        static_cast<StartShownLineEdit*>(Typed())->ShowStart();
     }
     QString Text() const override { return Typed()->text(); }
     void SetReadOnly(bool readOnly) override { Typed()->setReadOnly(readOnly); }
@@ -58,18 +99,21 @@ public:
         // Typed text is the user's own: it is neither added to the list nor completed.
         Typed()->setInsertPolicy(QComboBox::NoInsert);
         QObject::connect(Typed(), &QComboBox::activated, Typed(), [this] { Notify(this, CBN_SELCHANGE); });
+        // A choice from the list replaces the text, and the edit would show its end.
+        QObject::connect(Typed(), &QComboBox::currentIndexChanged, Typed(), [this] { ShowTextStart(); });
         SetEditable(true);
     }
     void SetEditable(bool editable) override
     {
         if (Typed()->isEditable() == editable && (!editable || Typed()->lineEdit()))
             return;
-        Typed()->setEditable(editable);
-        if (editable) {
-            Typed()->setCompleter(nullptr);
-            QObject::connect(Typed()->lineEdit(), &QLineEdit::textEdited, Typed(),
-                             [this] { Notify(this, CBN_EDITCHANGE); });
+        if (!editable) {
+            Typed()->setEditable(false);
+            return;
         }
+        Typed()->setLineEdit(new StartShownLineEdit);
+        Typed()->setCompleter(nullptr);
+        QObject::connect(Typed()->lineEdit(), &QLineEdit::textEdited, Typed(), [this] { Notify(this, CBN_EDITCHANGE); });
     }
     void SetItems(const QStringList& items) override
     {
@@ -80,18 +124,31 @@ public:
     void SetItemIndex(int index) override
     {
         const QSignalBlocker blocker(Typed());
+        const QString before = Typed()->currentText();
         Typed()->setCurrentIndex(index);
         if (index < 0 && Typed()->isEditable())
             Typed()->setEditText(QString());
+        // The user's cursor stays where the text stays the same (a choice matched to what is typed).
+        if (Typed()->currentText() != before)
+            ShowTextStart();
     }
     int ItemIndex() const override { return Typed()->currentIndex(); }
     void SetText(const QString& text) override
     {
         const QSignalBlocker blocker(Typed());
-        if (Typed()->isEditable())
-            Typed()->setEditText(text);
+        if (!Typed()->isEditable() || Typed()->currentText() == text)
+            return;
+        Typed()->setEditText(text);
+        ShowTextStart();
     }
     QString Text() const override { return Typed()->currentText(); }
+
+private:
+    void ShowTextStart()
+    {
+        if (auto* edit = dynamic_cast<StartShownLineEdit*>(Typed()->lineEdit()))
+            edit->ShowStart();
+    }
 };
 
 class MemoHandleImpl : public WidgetHandle<MemoHandle, QPlainTextEdit> {

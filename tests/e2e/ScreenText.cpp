@@ -1,6 +1,7 @@
 #include "tests/e2e/ScreenText.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
@@ -19,9 +20,15 @@ constexpr int kInkContrast = 64;
 constexpr double kAcceptedDifference = 6.0;
 constexpr double kClearlyBetter = 4.0;
 
+// The face the program shows "MS Sans Serif" in: the Tahoma of fonts-wine, which it loads for itself,
+// or DejaVu Sans where that file is missing, as in the program.
 QFont ProgramFont()
 {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+        return id < 0 ? QStringLiteral("DejaVu Sans") : QFontDatabase::applicationFontFamilies(id).value(0);
+    }();
+    QFont font(family);
     font.setPixelSize(11);
     return font;
 }
