@@ -521,6 +521,48 @@ TEST_F(SupporterCalibration, OtherMessagesGoToTheDefaultProcedure)
     EXPECT_TRUE(Reads.empty());
 }
 
+// The timer itself fails inside a tick: Retry after a total failure cannot restart it. The user is told
+// once, not once for the tick and again for the restart after the box.
+TEST_F(SupporterCalibration, TimerFailingInsideATickIsReportedOnce)
+{
+    ReadChannels(-1);
+    SetDialogHandler([&](const TDialogRequest& request) {
+        Boxes.push_back(request);
+        THiddenWindow::SetTimersExhausted(true);
+        return request.Caption == "Total A/D failure" ? IDRETRY : IDOK;
+    });
+    Sup->SetCalibrating(true);
+
+    TMessage tick{WM_TIMER, 1, 0, 0};
+    Sup->TimerWndProc(tick);
+
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0].Caption, "Total A/D failure");
+    EXPECT_EQ(Boxes[1].Text, "Not enough timers available.");
+    EXPECT_EQ(Boxes[1].Icon, TDialogIcon::Error);
+    EXPECT_FALSE(Sup->TimerRunning());
+}
+
+// Whatever a handler throws during a tick stays in the timer window and is shown; the tick is done.
+TEST_F(SupporterCalibration, AnythingThrownInATickIsShownAndTheTickIsDone)
+{
+    ReadChannels(3);
+    AnswerBoxes(IDOK);
+    Sup->SetOnBeginCalib(TNotifyEvent(Sup, [](TObject*) { throw 42; }, 12));
+    Sup->SetCalibrating(true);
+
+    TMessage tick{WM_TIMER, 1, 0, 7};
+    EXPECT_NO_THROW(Sup->TimerWndProc(tick));
+
+    EXPECT_EQ(tick.Result, 0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_FALSE(Boxes[0].Text.isEmpty());
+    EXPECT_EQ(Boxes[0].Icon, TDialogIcon::Error);
+    EXPECT_TRUE(Reads.empty());
+    // Calibration goes on with the next tick.
+    EXPECT_TRUE(Sup->TimerRunning());
+}
+
 } // namespace
 
 #include "SetupSupporterTest.moc"
