@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -224,6 +225,26 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"ExitAmongSupportWindows", "exit", 500, true},
                     CloseCase{"CloseBoxAmongSupportWindows", "closebox", 500, true}),
     [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.Name); });
+
+// A main-window description that cannot be read: the program's main shows the error once in the
+// application's standard exception display, writes it on standard error and ends with a non-zero code,
+// without aborting.
+TEST(Program, AnUnreadableDescriptionIsShownAndEndsTheProgramWithAnError)
+{
+    const RunResult run = RunProgram(QStringLiteral(SETTINGS_CLOSE_PROBE), {QStringLiteral("unreadable")}, 30000);
+    ASSERT_TRUE(run.Finished) << "the program did not end; its errors:\n" << run.Errors.toStdString();
+    EXPECT_EQ(run.Status, QProcess::NormalExit) << run.Errors.toStdString();
+    EXPECT_NE(run.Code, 0);
+    const QStringList boxes = run.Output.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(boxes.size(), 1) << run.Output.toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("box: Settings: "))) << boxes[0].toStdString();
+    const QString message = boxes[0].mid(QStringLiteral("box: Settings: ").size());
+    EXPECT_GT(message.size(), 1);
+    const QStringList errors = run.Errors.split(u'\n', Qt::SkipEmptyParts);
+    const QString expected = QStringLiteral("Settings: ") + message.chopped(message.endsWith(u'.') ? 1 : 0);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const QString& line) { return line.startsWith(expected); }))
+        << run.Errors.toStdString();
+}
 
 // The real program loads its description and keeps running until its window is closed.
 TEST(Program, StartsAndRunsUntilItsWindowCloses)
