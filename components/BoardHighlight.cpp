@@ -141,19 +141,25 @@ bool TBoardHighlight::IsLinkedTo(const TBoardHighlight* other) const
     return other->FTitle == FTitle && other->FHighlightType == FHighlightType;
 }
 
+std::vector<TBoardHighlight*> TBoardHighlight::CirclesOnBoard() const
+{
+    std::vector<TBoardHighlight*> circles;
+    if (!OnBoardImage())
+        return circles;
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        TControl* control = Parent()->Controls(i);
+        if (IsExactly(control, "TBoardHighlight"))
+            circles.push_back(static_cast<TBoardHighlight*>(control));
+    }
+    return circles;
+}
+
 std::vector<TBoardHighlight*> TBoardHighlight::LinkedCircles() const
 {
     std::vector<TBoardHighlight*> linked;
-    if (!OnBoardImage())
-        return linked;
-    for (int i = 0; i < Parent()->ControlCount(); ++i) {
-        TControl* control = Parent()->Controls(i);
-        if (IsExactly(control, "TBoardHighlight")) {
-            auto* circle = static_cast<TBoardHighlight*>(control);
-            if (IsLinkedTo(circle))
-                linked.push_back(circle);
-        }
-    }
+    for (TBoardHighlight* circle : CirclesOnBoard())
+        if (IsLinkedTo(circle))
+            linked.push_back(circle);
     return linked;
 }
 

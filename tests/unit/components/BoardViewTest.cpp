@@ -598,4 +598,57 @@ TEST_F(Board, AnEntryOutlivesNoCircle)
     EXPECT_EQ(settings->Count(), 0);
 }
 
+// A title changed after the first paint changes no entry (lookups then use the new title), but the
+// entry the circle registered is still the one it hands on or removes when it goes.
+TEST_F(Board, TheRegisteredEntryGoesWithItsCircleWhateverItsTitleBecame)
+{
+    TBoardHighlight* alone = AddCircle(QStringLiteral("A"), QStringLiteral("&Port"), nullptr, 10, 10);
+    TBoardHighlight* first = AddCircle(QStringLiteral("B"), QStringLiteral("&Speed"), nullptr, 60, 10);
+    TBoardHighlight* second = AddCircle(QStringLiteral("C"), QStringLiteral("&Speed"), nullptr, 110, 10);
+    Show();
+    TMenuItem* settings = TypeMenu(QStringLiteral("&Settings"));
+    ASSERT_EQ(settings->Count(), 2);
+    TMenuItem* speed = settings->Items(1);
+    ASSERT_EQ(speed->OnClick.Data(), first);
+
+    alone->SetTitle(QStringLiteral("&Renamed"));
+    delete alone;
+    ASSERT_EQ(settings->Count(), 1) << "the entry of a destroyed circle stayed";
+    EXPECT_EQ(settings->Items(0), speed);
+
+    first->SetTitle(QStringLiteral("&Renamed"));
+    delete first;
+    ASSERT_EQ(settings->Count(), 1);
+    EXPECT_EQ(speed->OnClick.Data(), second);
+    speed->Click();
+    EXPECT_TRUE(second->Pinned() || second->Popup() == nullptr);
+    delete second;
+    EXPECT_EQ(settings->Count(), 0);
+}
+
+// Previous or Next towards an item of the type menu that is no circle's entry: nothing could open, so the
+// popup the user is in stays open and pinned.
+TEST_F(Board, WalkingTowardsAnItemWithoutClickLeavesThePopupOpen)
+{
+    TRadioPanel* panel = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
+    TBoardHighlight* circle = AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel, 468, 9, 52, 30);
+    Show();
+    PointerAway();
+    TMenuItem* settings = TypeMenu(QStringLiteral("&Settings"));
+    auto* plain = new TMenuItem(Main.get());
+    plain->SetCaption(QStringLiteral("&Notes"));
+    settings->Add(plain);
+    settings->Items(0)->Click();
+    TPopupForm* popup = circle->Popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->Visible());
+
+    for (const char* button : {"NextButton", "PreviousButton"}) {
+        Button(popup, button)->Click();
+        EXPECT_TRUE(popup->Visible()) << button;
+        EXPECT_TRUE(circle->Pinned()) << button;
+        EXPECT_TRUE(settings->Items(0)->Checked()) << button;
+    }
+}
+
 } // namespace
