@@ -5,6 +5,7 @@
 #include <QEventLoop>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -117,6 +118,23 @@ INSTANTIATE_TEST_SUITE_P(Looks, RingPixels,
                                          RingPixelCase{32, 2, 1.0f, true}, RingPixelCase{9, 30, 1.0f, true},
                                          RingPixelCase{60, 20, 1.0f, true}, RingPixelCase{20, 3, 0.75f, false}));
 
+// Pixel (4, 26) of a 65 x 41 circle lies on the ring with w = 0.6 · 0.25 = 0.15 (0.149999976 in single
+// precision). A red of 50 under a ring without red gives 50 · 0.85 = 42.5 exactly in single precision, and
+// a green of 90 gives 76.5: both halves go to the even neighbour, 42 and 76. In double precision the sums
+// lie a little above the halves (42.5000012, 76.5000021) and round up, as halves rounded away from zero do.
+TEST(RingBlending, AnExactHalfInSinglePrecisionGoesToTheEvenNeighbour)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(65, 41);
+    FillGradient(bitmap);
+    bitmap.ScanLine(26)[4] = 0xFF000000u | (50u << 16) | (90u << 8) | 100u;
+    BlendRing(bitmap, 0xFF0000 /* blue */, 0.25f, false);
+    const uint32_t pixel = bitmap.ScanLine(26)[4];
+    EXPECT_EQ((pixel >> 16) & 0xFF, 42u);
+    EXPECT_EQ((pixel >> 8) & 0xFF, 76u);
+    EXPECT_EQ(pixel & 0xFF, 123u); // 100 · 0.85 + 255 · 0.15 = 123.25
+}
+
 TEST(RingBlending, ThinCirclesAreLeftAlone)
 {
     // A circle one pixel wide has no inside; the ring's scale would divide by zero.
@@ -178,6 +196,42 @@ TEST(NewCircle, IsAYellowSixtyFiveSquareWithoutTitleOrPanel)
 }
 
 // ----- Behaviour on a board ------------------------------------------------------------------------------
+
+// A circle that counts the repaints it asks for; it adds no run-time type information, so its class name
+// stays TBoardHighlight.
+class TCountingCircle : public TBoardHighlight {
+public:
+    using TBoardHighlight::TBoardHighlight;
+    void Invalidate() override
+    {
+        ++Requests;
+        TBoardHighlight::Invalidate();
+    }
+    void Repaint() override
+    {
+        ++Requests;
+        TBoardHighlight::Repaint();
+    }
+    int Requests = 0;
+};
+
+TEST(CircleRepaints, OnlyANewTypeAsksForARepaint)
+{
+    TBoardImage image(nullptr);
+    auto* circle = new TCountingCircle(&image);
+    circle->SetParent(&image);
+    circle->SetHighlightType(htOptions);
+    circle->SetTitle(QStringLiteral("&Port"));
+    circle->Requests = 0;
+
+    circle->SetHighlightType(htOptions);
+    circle->SetTitle(QStringLiteral("&Port"));
+    EXPECT_EQ(circle->Requests, 0);
+
+    circle->SetHighlightType(htCalibration);
+    EXPECT_GE(circle->Requests, 1);
+    EXPECT_EQ(circle->Style().RingColor, 0x0000FF);
+}
 
 class Board : public testing::Test, protected BoardFixture {};
 
@@ -648,6 +702,38 @@ TEST_F(Board, WalkingTowardsAnItemWithoutClickLeavesThePopupOpen)
         EXPECT_TRUE(popup->Visible()) << button;
         EXPECT_TRUE(circle->Pinned()) << button;
         EXPECT_TRUE(settings->Items(0)->Checked()) << button;
+    }
+}
+
+// Each type tints its looks in its own colour: the middle of a circle carries 0.16 of the look's strength,
+// options blue at 0.25, 0.5 and 1, calibration red and settings yellow at 0.5, 0.75 and 1 (plain, lit,
+// bright), over the photograph's red 0x20, green 0x50, blue 0x20.
+TEST_F(Board, EachTypeTintsItsLooksInItsColourAndStrengths)
+{
+    struct StyleCase {
+        THighlightType Type;
+        uint32_t Red, Green, Blue; // the ring colour's channels
+        float Plain, Lit, Bright;
+    };
+    const StyleCase cases[] = {{htOptions, 0, 0, 255, 0.25f, 0.5f, 1.0f},
+                               {htCalibration, 255, 0, 0, 0.5f, 0.75f, 1.0f},
+                               {htSettings, 255, 255, 0, 0.5f, 0.75f, 1.0f}};
+    std::vector<TBoardHighlight*> circles;
+    for (int i = 0; i < 3; ++i)
+        circles.push_back(AddCircle(QStringLiteral("C%1").arg(i), QStringLiteral("&T%1").arg(i), nullptr, 10 + 60 * i,
+                                    10, 31, 31, cases[i].Type));
+    Show();
+    auto tinted = [](const StyleCase& c, float strength) {
+        const float w = 0.16f * strength;
+        return (Mix(0x20, c.Red, w) << 16) | (Mix(0x50, c.Green, w) << 8) | Mix(0x20, c.Blue, w);
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const StyleCase& c = cases[i];
+        ASSERT_TRUE(circles[i]->Prepared());
+        EXPECT_EQ(circles[i]->PlainLook().ScanLine(15)[15] & 0xFFFFFF, tinted(c, c.Plain));
+        EXPECT_EQ(circles[i]->LitLook().ScanLine(15)[15] & 0xFFFFFF, tinted(c, c.Lit));
+        EXPECT_EQ(circles[i]->BrightLook().ScanLine(15)[15] & 0xFFFFFF, tinted(c, c.Bright));
     }
 }
 
