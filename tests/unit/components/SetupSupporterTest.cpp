@@ -563,6 +563,33 @@ TEST_F(SupporterCalibration, AnythingThrownInATickIsShownAndTheTickIsDone)
     EXPECT_TRUE(Sup->TimerRunning());
 }
 
+// Giving the begin event (re)starts the timer's interval: a timer that could not be had before now runs,
+// and a running one waits a whole interval again before its next tick.
+TEST_F(SupporterCalibration, SettingTheBeginEventRestartsTheTimer)
+{
+    ReadChannels(3);
+    THiddenWindow::SetTimersExhausted(true);
+    EXPECT_THROW(Sup->SetCalibrating(true), EOutOfResources);
+    ASSERT_FALSE(Sup->TimerRunning());
+    THiddenWindow::SetTimersExhausted(false);
+
+    Sup->SetOnBeginCalib(TNotifyEvent(Sup, [](TObject*) {}, 13));
+    EXPECT_TRUE(Sup->TimerRunning());
+
+    // Some way into an interval, the event is given again: the next tick is a whole interval later.
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> ticks;
+    Sup->SetOnBeginCalib(TNotifyEvent(Sup, [&](TObject*) { ticks.push_back(clock.elapsed()); }, 14));
+    ASSERT_TRUE(RunUntil([&] { return !ticks.empty(); }));
+    RunFor(50);
+    const qint64 restartedAt = clock.elapsed();
+    Sup->SetOnBeginCalib(TNotifyEvent(Sup, [&](TObject*) { ticks.push_back(clock.elapsed()); }, 15));
+    ASSERT_TRUE(RunUntil([&] { return ticks.back() >= restartedAt; }));
+    EXPECT_GE(ticks.back() - restartedAt, 90);
+    Sup->SetCalibrating(false);
+}
+
 } // namespace
 
 #include "SetupSupporterTest.moc"
