@@ -2,10 +2,12 @@
 
 #include "app/Template.h"
 
+#include "platform/FormReader.h"
 #include "platform/Jpeg.h"
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QProcess>
 
@@ -101,16 +103,27 @@ TEST_F(MainFormTest, TheMenuBarHasFileAndHelpWithTheirItems)
     EXPECT_EQ(Form->TechnicalSupport1->Caption(), "&Technical Support");
 }
 
+// The window's handler of that name, as the description binds it: the window's method by its index.
+TNotifyEvent HandlerNamed(TMainForm* form, const char* name)
+{
+    const int index = form->metaObject()->indexOfMethod((QByteArray(name) + "(TObject*)").constData());
+    EXPECT_GE(index, 0) << name;
+    return FormReaderDetail::BindMethod<void, TObject*>(form, index);
+}
+
 TEST_F(MainFormTest, TheMenuItemsAndCreationAreBoundToTheWindowsHandlers)
 {
-    for (TMenuItem* item : {Form->Exit2, Form->Howtousethisprogram1, Form->TechnicalSupport1}) {
-        ASSERT_TRUE(item->OnClick) << item->Name().toStdString();
-        EXPECT_EQ(item->OnClick.Data(), Form.get());
-    }
+    const struct {
+        TMenuItem* Item;
+        const char* Handler;
+    } bindings[] = {{Form->Exit2, "Exit2Click"},
+                    {Form->Howtousethisprogram1, "Howtousethisprogram1Click"},
+                    {Form->TechnicalSupport1, "TechnicalSupport1Click"}};
+    for (const auto& binding : bindings)
+        EXPECT_TRUE(binding.Item->OnClick == HandlerNamed(Form.get(), binding.Handler)) << binding.Item->Name().toStdString();
     EXPECT_FALSE(Form->File1->OnClick);
     EXPECT_FALSE(Form->Help1->OnClick);
-    ASSERT_TRUE(Form->OnCreate);
-    EXPECT_EQ(Form->OnCreate.Data(), Form.get());
+    EXPECT_TRUE(Form->OnCreate == HandlerNamed(Form.get(), "FormCreate"));
 }
 
 TEST_F(MainFormTest, TheBoardImageHoldsThePhotographAtItsDesignedPlace)
