@@ -557,6 +557,86 @@ TEST_F(Board, PopupIsPlacedByThePanelsDesignedOffsetAndKeptOnTheScreen)
     EXPECT_EQ(c->Popup()->Top(), 200);
 }
 
+// Above the screen's top the popup comes down to it; below the bottom it goes up until its lower edge
+// meets the screen's.
+TEST_F(Board, PopupIsKeptOnTheScreenAtTheTopAndTheBottom)
+{
+    Image->SetCenterOnForm(false);
+    TRadioPanel* high = AddPanel(QStringLiteral("HighPanel"), 300, -50, 150, 60);
+    TRadioPanel* low = AddPanel(QStringLiteral("LowPanel"), 300, 700, 150, 60);
+    TBoardHighlight* a = AddCircle(QStringLiteral("A"), QStringLiteral("&High"), high, 10, 10);
+    TBoardHighlight* b = AddCircle(QStringLiteral("B"), QStringLiteral("&Low"), low, 60, 10);
+    Show();
+    Enter(a);
+    Enter(b);
+    EXPECT_EQ(a->Popup()->Left(), 300);
+    EXPECT_EQ(a->Popup()->Top(), 0);
+    EXPECT_EQ(b->Popup()->Left(), 300);
+    EXPECT_EQ(b->Popup()->Top(), Screen->Height() - b->Popup()->Height());
+    EXPECT_LT(b->Popup()->Top(), 700);
+}
+
+// Shown again, the popup stands where the user last moved it, not at its first place.
+TEST_F(Board, APopupShownAgainStandsWhereTheUserMovedIt)
+{
+    TRadioPanel* panel = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
+    TBoardHighlight* circle = AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel, 468, 9, 52, 30);
+    Show();
+    PointerAway();
+    Enter(circle);
+    TPopupForm* popup = circle->Popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->Left(), 40);
+    popup->SetBounds(40, 500, popup->Width(), popup->Height());
+    Leave(circle);
+    ASSERT_FALSE(popup->Visible());
+
+    Enter(circle);
+    EXPECT_TRUE(popup->Visible());
+    EXPECT_EQ(popup->Left(), 40);
+    EXPECT_EQ(popup->Top(), 500);
+}
+
+// The panel's activation events become the popup's; its enter event runs whenever the focus comes back
+// into the panel from the popup's buttons or text box, but not when the popup is shown again while the
+// focus stayed in the panel.
+TEST_F(Board, ThePanelsEventsFollowItIntoThePopup)
+{
+    TRadioPanel* panel = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
+    int entered = 0;
+    panel->OnActivate = TNotifyEvent(panel, [](TObject*) {}, 1);
+    panel->OnDeactivate = TNotifyEvent(panel, [](TObject*) {}, 2);
+    panel->OnEnter = TNotifyEvent(panel, [&](TObject* sender) {
+        EXPECT_EQ(sender, panel);
+        ++entered;
+    }, 3);
+    TBoardHighlight* circle = AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel, 468, 9, 52, 30);
+    Show();
+    PointerAway();
+    Enter(circle);
+    TPopupForm* popup = circle->Popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->OnActivate == panel->OnActivate);
+    EXPECT_TRUE(popup->OnDeactivate == panel->OnDeactivate);
+    EXPECT_EQ(entered, 1) << "the popup gives the panel the focus";
+
+    for (const char* away : {"PreviousButton", "NextButton", "DoneButton", "StatusMemo"}) {
+        popup->FocusControl(qobject_cast<TWinControl*>(popup->FindComponent(QString::fromLatin1(away))));
+        const int before = entered;
+        popup->FocusControl(panel);
+        EXPECT_EQ(entered, before + 1) << "back from " << away;
+    }
+
+    const int before = entered;
+    Leave(circle);
+    ASSERT_FALSE(popup->Visible());
+    Enter(circle);
+    ASSERT_TRUE(popup->Visible());
+    EXPECT_EQ(popup->FocusedControl(), panel);
+    EXPECT_EQ(entered, before) << "the focus never left the panel";
+    panel->OnEnter = TNotifyEvent();
+}
+
 TEST_F(Board, APopupWithoutPanelSitsBelowTheBoardImageWithTheFocusOnDone)
 {
     Image->SetCenterOnForm(false);
