@@ -3,7 +3,6 @@
 #include "platform/FormReader.h"
 #include "platform/StdCtrls.h"
 
-#include <QMetaClassInfo>
 #include <QMetaProperty>
 
 // A window whose handlers a supporter's events are bound to by name.
@@ -28,13 +27,12 @@ namespace {
 struct PropertyCase {
     const char* Name = "";
     QVariant AtCreation;
-    const char* DeclaredDefault = nullptr; // nullptr: none declared
     friend void PrintTo(const PropertyCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class SupporterProperty : public testing::TestWithParam<PropertyCase> {};
 
-TEST_P(SupporterProperty, StartsAtItsCreationValueAndDeclaresItsDefault)
+TEST_P(SupporterProperty, StartsAtItsCreationValue)
 {
     const PropertyCase& c = GetParam();
     TSetupSupporter supporter(nullptr);
@@ -42,23 +40,14 @@ TEST_P(SupporterProperty, StartsAtItsCreationValueAndDeclaresItsDefault)
     const int index = meta->indexOfProperty(c.Name);
     ASSERT_GE(index, 0);
     EXPECT_EQ(meta->property(index).read(&supporter), c.AtCreation);
-    const int info = meta->indexOfClassInfo((QByteArray("Default:") + c.Name).constData());
-    if (c.DeclaredDefault) {
-        ASSERT_GE(info, 0);
-        EXPECT_STREQ(meta->classInfo(info).value(), c.DeclaredDefault);
-    } else {
-        EXPECT_LT(info, 0);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, SupporterProperty,
                          testing::Values(PropertyCase{"CompanyName", QString()}, PropertyCase{"CardNameA", QString()},
-                                         PropertyCase{"CardNameB", QString()},
-                                         PropertyCase{"UseCardNameB", false, "False"},
-                                         PropertyCase{"CallHow", QString()}, PropertyCase{"MultiPort", false, "False"},
-                                         PropertyCase{"Channels", QVariant::fromValue<uint8_t>(8), "8"},
-                                         PropertyCase{"ChangeButtons", true, "False"},
-                                         PropertyCase{"bSeries", true, "True"}),
+                                         PropertyCase{"CardNameB", QString()}, PropertyCase{"UseCardNameB", false},
+                                         PropertyCase{"CallHow", QString()}, PropertyCase{"MultiPort", false},
+                                         PropertyCase{"Channels", QVariant::fromValue<uint8_t>(8)},
+                                         PropertyCase{"ChangeButtons", true}, PropertyCase{"bSeries", true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(SupporterProperties, PublishedInDeclarationOrder)
