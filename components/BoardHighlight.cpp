@@ -301,7 +301,8 @@ void TBoardHighlight::Click()
     TGraphicControl::Click();
     // The pointer is over the circle. If the popup closed while it stayed there (Done from the keyboard),
     // no new enter came: the click brings the popup back first, so that it never pins and checks the
-    // entry of a popup that is not shown.
+    // entry of a popup that is not shown. This is deliberate: pinning the hidden window instead would
+    // leave a checked menu entry for a popup nobody sees.
     if (!FHovered)
         Perform(CM_MOUSEENTER, 0, 0);
     Pin();
