@@ -1,7 +1,8 @@
 # Settings on Debian 12.
 #
 #   make run     build the program and start it (on a private screen when there is no display)
-#   make test    build everything and run every test: `check`, then `check-robust`
+#   make test    build everything and run every test: `check`, `check-windows`, `check-robust`, then
+#                `check-package`
 #   make check   the unit and end-to-end tests alone (the quick pass while working)
 #   make bench   start-up time and peak memory against a bare window with a menu bar, and in-process
 #                benchmarks of the popup, a full repaint and the circles' looks
@@ -9,6 +10,7 @@
 #   make sanitize  the unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   make valgrind  the program under valgrind, from its start through the walk to File > Exit
 #   make check-robust  sanitize, fuzz (FUZZ_SECONDS=20) and valgrind
+#   make check-windows  the board-driver binding and a stand-in driver built for 32-bit Windows (not run)
 #   make deb     the Debian package, built with dpkg-buildpackage in build-deb/; prints its path last
 #   make check-package  the package checked by lintian, installed, started from its menu entry, removed
 #
@@ -39,6 +41,9 @@ PACKAGES += appstream
 VALGRIND_PACKAGES := $(PACKAGES) valgrind
 DEB_PACKAGES := $(PACKAGES) dpkg-dev debhelper qt6-qpa-plugins
 PACKAGE_TEST_PACKAGES := $(DEB_PACKAGES) lintian
+# The cross compiler for the board's platform, 32-bit Windows.
+WINDOWS_PACKAGES := g++-mingw-w64-i686
+WINDOWS_BUILD ?= build-windows
 
 define SHELL_FUNCTIONS
 # Installs those of the given Debian packages that are not installed yet. The package index is
@@ -118,7 +123,7 @@ wait_for() {
 }
 endef
 
-.PHONY: help run test check bench fuzz sanitize valgrind check-robust deb check-package
+.PHONY: help run test check bench fuzz sanitize valgrind check-robust check-windows deb check-package
 
 help:
 	@echo "make run     build the program and start it (on a private screen when there is no display)"
@@ -129,6 +134,7 @@ help:
 	@echo "make sanitize  run the unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@echo "make valgrind  run the program under valgrind through the walk to File > Exit"
 	@echo "make check-robust  sanitize, fuzz for 20 s each and valgrind"
+	@echo "make check-windows  build the driver binding and a stand-in driver for 32-bit Windows"
 	@echo "make deb     build the Debian package into $(DEB_BUILD)/ and print its path"
 	@echo "make check-package  check, install, start and remove the Debian package (as root)"
 
@@ -158,6 +164,7 @@ test:
 	@start=$$SECONDS
 	$(MAKE) --no-print-directory check
 	echo "make check passed after $$(( SECONDS - start )) s"
+	$(MAKE) --no-print-directory check-windows
 	$(MAKE) --no-print-directory check-robust
 	$(MAKE) --no-print-directory check-package
 	echo "make test passed in $$(( SECONDS - start )) s"
@@ -224,6 +231,11 @@ check-robust:
 	echo "make fuzz passed after $$(( SECONDS - start )) s"
 	$(MAKE) --no-print-directory valgrind
 	echo "make valgrind passed after $$(( SECONDS - start )) s"
+
+check-windows:
+	@$(SHELL_FUNCTIONS)
+	ensure_packages $(WINDOWS_PACKAGES)
+	tests/windows/build.sh $(WINDOWS_BUILD)
 
 # The package is built from a copy of the sources (the files git knows, as they are now), so that the
 # package build's own files and its results stay in $(DEB_BUILD)/. ccache, where present, keeps its one

@@ -5,10 +5,22 @@
 
 #include "platform/Forms.h"
 
+#include <cstdio>
+#include <exception>
+
 int main()
 {
-    Application->Initialize();
-    Application->CreateForm(MainForm);
-    Application->Run();
+    try {
+        Application->Initialize();
+        Application->CreateForm(MainForm);
+        Application->Run();
+    } catch (const std::exception& error) {
+        // A main window that cannot be made ends the program: the user is shown why in the standard
+        // exception display, and whoever started the program reads it on standard error.
+        Application->ShowException(error);
+        std::fprintf(stderr, "Settings: %s\n", error.what());
+        Application->Finish();
+        return 1;
+    }
     return 0;
 }

@@ -141,19 +141,25 @@ bool TBoardHighlight::IsLinkedTo(const TBoardHighlight* other) const
     return other->FTitle == FTitle && other->FHighlightType == FHighlightType;
 }
 
+std::vector<TBoardHighlight*> TBoardHighlight::CirclesOnBoard() const
+{
+    std::vector<TBoardHighlight*> circles;
+    if (!OnBoardImage())
+        return circles;
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        TControl* control = Parent()->Controls(i);
+        if (IsExactly(control, "TBoardHighlight"))
+            circles.push_back(static_cast<TBoardHighlight*>(control));
+    }
+    return circles;
+}
+
 std::vector<TBoardHighlight*> TBoardHighlight::LinkedCircles() const
 {
     std::vector<TBoardHighlight*> linked;
-    if (!OnBoardImage())
-        return linked;
-    for (int i = 0; i < Parent()->ControlCount(); ++i) {
-        TControl* control = Parent()->Controls(i);
-        if (IsExactly(control, "TBoardHighlight")) {
-            auto* circle = static_cast<TBoardHighlight*>(control);
-            if (IsLinkedTo(circle))
-                linked.push_back(circle);
-        }
-    }
+    for (TBoardHighlight* circle : CirclesOnBoard())
+        if (IsLinkedTo(circle))
+            linked.push_back(circle);
     return linked;
 }
 
@@ -295,7 +301,8 @@ void TBoardHighlight::Click()
     TGraphicControl::Click();
     // The pointer is over the circle. If the popup closed while it stayed there (Done from the keyboard),
     // no new enter came: the click brings the popup back first, so that it never pins and checks the
-    // entry of a popup that is not shown.
+    // entry of a popup that is not shown. This is deliberate: pinning the hidden window instead would
+    // leave a checked menu entry for a popup nobody sees.
     if (!FHovered)
         Perform(CM_MOUSEENTER, 0, 0);
     Pin();

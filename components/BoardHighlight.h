@@ -7,6 +7,8 @@
 #include "components/RadioPanel.h"
 #include "components/SetupTypes.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class TPopupForm;
@@ -122,6 +124,8 @@ private:
     friend class TPopupForm;
     bool OnBoardImage() const;
     bool IsLinkedTo(const TBoardHighlight* other) const;
+    // The circles on the board image, in child-list order, this one included; none off a board image.
+    std::vector<TBoardHighlight*> CirclesOnBoard() const;
     // The linked circles on the board image, in child-list order, this one included.
     std::vector<TBoardHighlight*> LinkedCircles() const;
     void RenderLooks();
@@ -140,6 +144,9 @@ private:
     QString FPopupCaption;
     QString FEntryNameStem;
     TMainMenu* FMenu = nullptr;
+    // The entry this circle made or found at its registration: what it hands on or removes when it goes,
+    // whatever its title has become since.
+    QPointer<TMenuItem> FRegisteredEntry;
     bool FPrepared = false;
     bool FCreatePopup = true;
     bool FPinned = false;

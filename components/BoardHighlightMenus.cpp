@@ -52,15 +52,19 @@ void TBoardHighlight::RegisterMenuEntry()
             entry->SetName(UniqueComponentName(owner, FEntryNameStem));
         entry->OnClick = TNotifyEvent(this, &TBoardHighlight::EntryClick);
         typeMenu->Add(entry);
+        FRegisteredEntry = entry;
     };
     const int count = bar->Count();
     for (int i = 0; i < count; ++i) {
         TMenuItem* typeMenu = bar->Items(i);
         if (typeMenu->Caption() != type.Caption)
             continue;
-        for (int j = 0; j < typeMenu->Count(); ++j)
-            if (typeMenu->Items(j)->Caption() == FTitle)
+        for (int j = 0; j < typeMenu->Count(); ++j) {
+            if (typeMenu->Items(j)->Caption() == FTitle) {
+                FRegisteredEntry = typeMenu->Items(j);
                 return;
+            }
+        }
         if (FTitle.isEmpty())
             return;
         createEntry(typeMenu);
@@ -133,10 +137,12 @@ void TBoardHighlight::Walk(int step)
     TMenuItem* typeMenu = entry->Parent();
     const int count = typeMenu->Count();
     TMenuItem* target = typeMenu->Items((typeMenu->IndexOf(entry) + step + count) % count);
+    // An item of the type menu that is no circle's entry has no click event: nothing would open, so the
+    // popup the user is in stays open.
+    if (!target->OnClick)
+        return;
     ClosePopup();
-    // An item of the type menu that is no circle's entry has no click event; nothing opens then.
-    if (target->OnClick)
-        target->OnClick(this);
+    target->OnClick(this);
 }
 
 void TBoardHighlight::PreviousClick(TObject*)
@@ -151,15 +157,16 @@ void TBoardHighlight::NextClick(TObject*)
 
 void TBoardHighlight::HandOverMenuEntry()
 {
-    // An entry whose click event runs on this circle goes to a linked circle, or goes away with it, so
-    // that choosing it never reaches a destroyed circle.
+    // An entry whose click event runs on this circle goes to another circle that registered it, or goes
+    // away with it, so that choosing it never reaches a destroyed circle. The entry is the one registered,
+    // not the one the current title finds: a title changed after the first paint leaves the entry as it was.
     if (!FMenu || FMenu->IsDestroying())
         return;
-    TMenuItem* entry = MenuEntry();
+    TMenuItem* entry = FRegisteredEntry;
     if (!entry || entry->OnClick.Data() != this || entry->IsDestroying())
         return;
-    for (TBoardHighlight* circle : LinkedCircles()) {
-        if (circle != this && !circle->IsDestroying()) {
+    for (TBoardHighlight* circle : CirclesOnBoard()) {
+        if (circle != this && !circle->IsDestroying() && circle->FRegisteredEntry == entry) {
             entry->OnClick = TNotifyEvent(circle, &TBoardHighlight::EntryClick);
             return;
         }

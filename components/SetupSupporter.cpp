@@ -176,6 +176,10 @@ void TSetupSupporter::TimerWndProc(TMessage& message)
         TimerTick();
     } catch (const std::exception& error) {
         ShowTickError(error);
+    } catch (...) {
+        // Nothing may escape into the message loop; what isn't one of ours is shown as the unknown
+        // failure it is.
+        ShowTickError(Exception(QStringLiteral("Unknown exception in a timer tick")));
     }
     message.Result = 0;
 }
@@ -188,8 +192,11 @@ void TSetupSupporter::ShowTickError(const std::exception& error)
     Application->HandleException(error);
     try {
         UpdateTimer();
-    } catch (const std::exception& timerError) {
-        Application->HandleException(timerError);
+    } catch (const EOutOfResources& timerError) {
+        // When the tick failed for want of a timer, the user has just been told so: asking again may
+        // succeed, but failing again is the same news.
+        if (!dynamic_cast<const EOutOfResources*>(&error))
+            Application->HandleException(timerError);
     }
 }
 

@@ -10,6 +10,9 @@
 // - Windows searches the current directory in its standard order, so the load asks for the safe default
 //   directories (the program's own directory and the system directories) instead. Where the system
 //   lacks that search mode, the current directory is taken out of the process's search order first.
+//   The safe default directories leave out the folders of PATH as well, on purpose: PATH is anyone's to
+//   change, and a board driver installs its library beside the program or in the system directory. (Only
+//   the older fallback still searches PATH.)
 // - The Linux loader never looks in the current directory by itself, but it does through every relative
 //   or empty entry of LD_LIBRARY_PATH (and of a relative run path). A check after loading would come too
 //   late: loading a library runs its initialisers. So when the loader's own list of search directories

@@ -546,6 +546,11 @@ void TApplication::Run()
         FMainForm->SetVisible(true);
         Backend::Exec();
     }
+    Finish();
+}
+
+void TApplication::Finish()
+{
     FMainForm = nullptr;
     DestroyComponents();
     Backend::Finalize();

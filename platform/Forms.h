@@ -184,8 +184,11 @@ public:
         reference = form;
         InitializeForm(form);
     }
-    // Runs the message loop until the main window closes, then destroys the windows.
+    // Runs the message loop until the main window closes, then finishes.
     void Run();
+    // Destroys the windows and ends the platform. A program that ends without Run (because its windows
+    // could not be made) finishes itself.
+    void Finish();
     void Terminate();
     bool Terminated() const { return FTerminated; }
     void ProcessMessages();

@@ -2,13 +2,16 @@
 
 #include "app/Template.h"
 
+#include "platform/FormReader.h"
 #include "platform/Jpeg.h"
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -100,16 +103,27 @@ TEST_F(MainFormTest, TheMenuBarHasFileAndHelpWithTheirItems)
     EXPECT_EQ(Form->TechnicalSupport1->Caption(), "&Technical Support");
 }
 
+// The window's handler of that name, as the description binds it: the window's method by its index.
+TNotifyEvent HandlerNamed(TMainForm* form, const char* name)
+{
+    const int index = form->metaObject()->indexOfMethod((QByteArray(name) + "(TObject*)").constData());
+    EXPECT_GE(index, 0) << name;
+    return FormReaderDetail::BindMethod<void, TObject*>(form, index);
+}
+
 TEST_F(MainFormTest, TheMenuItemsAndCreationAreBoundToTheWindowsHandlers)
 {
-    for (TMenuItem* item : {Form->Exit2, Form->Howtousethisprogram1, Form->TechnicalSupport1}) {
-        ASSERT_TRUE(item->OnClick) << item->Name().toStdString();
-        EXPECT_EQ(item->OnClick.Data(), Form.get());
-    }
+    const struct {
+        TMenuItem* Item;
+        const char* Handler;
+    } bindings[] = {{Form->Exit2, "Exit2Click"},
+                    {Form->Howtousethisprogram1, "Howtousethisprogram1Click"},
+                    {Form->TechnicalSupport1, "TechnicalSupport1Click"}};
+    for (const auto& binding : bindings)
+        EXPECT_TRUE(binding.Item->OnClick == HandlerNamed(Form.get(), binding.Handler)) << binding.Item->Name().toStdString();
     EXPECT_FALSE(Form->File1->OnClick);
     EXPECT_FALSE(Form->Help1->OnClick);
-    ASSERT_TRUE(Form->OnCreate);
-    EXPECT_EQ(Form->OnCreate.Data(), Form.get());
+    EXPECT_TRUE(Form->OnCreate == HandlerNamed(Form.get(), "FormCreate"));
 }
 
 TEST_F(MainFormTest, TheBoardImageHoldsThePhotographAtItsDesignedPlace)
@@ -224,6 +238,26 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseCase{"ExitAmongSupportWindows", "exit", 500, true},
                     CloseCase{"CloseBoxAmongSupportWindows", "closebox", 500, true}),
     [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.Name); });
+
+// A main-window description that cannot be read: the program's main shows the error once in the
+// application's standard exception display, writes it on standard error and ends with a non-zero code,
+// without aborting.
+TEST(Program, AnUnreadableDescriptionIsShownAndEndsTheProgramWithAnError)
+{
+    const RunResult run = RunProgram(QStringLiteral(SETTINGS_CLOSE_PROBE), {QStringLiteral("unreadable")}, 30000);
+    ASSERT_TRUE(run.Finished) << "the program did not end; its errors:\n" << run.Errors.toStdString();
+    EXPECT_EQ(run.Status, QProcess::NormalExit) << run.Errors.toStdString();
+    EXPECT_NE(run.Code, 0);
+    const QStringList boxes = run.Output.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(boxes.size(), 1) << run.Output.toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("box: Settings: "))) << boxes[0].toStdString();
+    const QString message = boxes[0].mid(QStringLiteral("box: Settings: ").size());
+    EXPECT_GT(message.size(), 1);
+    const QStringList errors = run.Errors.split(u'\n', Qt::SkipEmptyParts);
+    const QString expected = QStringLiteral("Settings: ") + message.chopped(message.endsWith(u'.') ? 1 : 0);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const QString& line) { return line.startsWith(expected); }))
+        << run.Errors.toStdString();
+}
 
 // The real program loads its description and keeps running until its window is closed.
 TEST(Program, StartsAndRunsUntilItsWindowCloses)

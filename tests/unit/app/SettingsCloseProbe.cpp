@@ -1,21 +1,35 @@
-// Starts exactly as the program does and then closes its main window by itself, so that a test can watch
-// the program end. Arguments: how the window is closed, "close" (the window's Close), "exit" (File > Exit)
-// or "closebox" (the title bar's close button, through the window system); after how many milliseconds
-// of running; and optionally "support", to open both support windows from the Help menu first. It prints
-// how many windows there were, and how many of them were shown, when it closed the main window, and how
-// many are left after the message loop.
+// Runs the program's own main and closes its main window by itself, so that a test can watch the program
+// end. Arguments: how the window is closed, "close" (the window's Close), "exit" (File > Exit) or
+// "closebox" (the title bar's close button, through the window system); after how many milliseconds of
+// running; and optionally "support", to open both support windows from the Help menu first. It prints how
+// many windows there were, and how many of them were shown, when it closed the main window, and how many
+// are left after the message loop. With the one argument "unreadable" the main window's description is
+// replaced by one that cannot be read; every box shown is printed as "box: <caption>: <text>" and answered
+// with OK. The probe ends with main's exit code.
 
 #include "app/Template.h"
 
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QByteArray>
+#include <QResource>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
+
+int SettingsMain();
+
+// The resource's clean-up function is declared where the macro stands, so it must stand outside the
+// anonymous namespace.
+static void RemoveTheProgramsDescriptions()
+{
+    Q_CLEANUP_RESOURCE(forms);
+}
 
 namespace {
 void CloseMainWindow(const QByteArray& how)
@@ -35,25 +49,51 @@ void CloseMainWindow(const QByteArray& how)
         MainForm->Close();
     }
 }
+
+QByteArray Close;
+int Delay = 0;
+bool OpenSupport = false;
+
+// The timer fires once the program's message loop runs, when its main window exists.
+void StartTheCloseTimer()
+{
+    QTimer::singleShot(Delay, [] {
+        if (OpenSupport) {
+            MainForm->Howtousethisprogram1->Click();
+            MainForm->TechnicalSupport1->Click();
+        }
+        CloseMainWindow(Close);
+    });
+}
+
+void ReplaceTheDescription()
+{
+    RemoveTheProgramsDescriptions();
+    if (!QResource::registerResource(QStringLiteral(UNREADABLE_DESCRIPTION))) {
+        std::fprintf(stderr, "cannot register %s\n", UNREADABLE_DESCRIPTION);
+        std::exit(2);
+    }
+    SetDialogHandler([](const TDialogRequest& request) {
+        std::printf("box: %s: %s\n", qPrintable(request.Caption), qPrintable(request.Text));
+        std::fflush(stdout);
+        return IDOK;
+    });
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     const QByteArray how = argc > 1 ? QByteArray(argv[1]) : QByteArray("close");
-    const int delay = argc > 2 ? std::atoi(argv[2]) : 0;
-    const bool openSupport = argc > 3 && QByteArray(argv[3]) == "support";
-
-    Application->Initialize();
-    Application->CreateForm(MainForm);
-    QTimer::singleShot(delay, [how, openSupport] {
-        if (openSupport) {
-            MainForm->Howtousethisprogram1->Click();
-            MainForm->TechnicalSupport1->Click();
-        }
-        CloseMainWindow(how);
-    });
-    Application->Run();
-
+    if (how == "unreadable") {
+        ReplaceTheDescription();
+        return SettingsMain();
+    }
+    Close = how;
+    Delay = argc > 2 ? std::atoi(argv[2]) : 0;
+    OpenSupport = argc > 3 && QByteArray(argv[3]) == "support";
+    // The timer can only start with the application the program's main makes.
+    qAddPreRoutine(StartTheCloseTimer);
+    const int code = SettingsMain();
     std::printf("windows left: %d\n", Screen->FormCount());
-    return 0;
+    return code;
 }

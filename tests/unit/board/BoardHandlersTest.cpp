@@ -154,8 +154,18 @@ TEST_F(BoardHandlers, AtMostOneIRQJumperIsClosedAndTheChoiceFollowsTheClicks)
 TEST_F(BoardHandlers, TheIRQHandlersDontFailBeforeTheRowExists)
 {
     Pick(Main->IRQBox, 3);
+    // A sender that is no jumper changes nothing.
     Main->IRQJumperClick(Main->IRQBox);
-    EXPECT_TRUE(ClosedJumpers().empty());
+    EXPECT_EQ(Main->IRQBox->ItemIndex(), 3);
+    // A jumper's click chooses its IRQ in the box; without a row there is no jumper to set from it.
+    TTwoJumper stray(nullptr);
+    stray.SetTag(5);
+    stray.SetClosed(true);
+    Main->IRQJumperClick(&stray);
+    EXPECT_EQ(Main->IRQBox->ItemIndex(), 5);
+    EXPECT_TRUE(stray.Closed()) << "the box sets only the jumpers of the row";
+    for (const QPointer<TTwoJumper>& jumper : IRQJumpers)
+        EXPECT_EQ(jumper, nullptr);
 }
 
 TEST_F(BoardHandlers, EveryEntryIntoTheIRQPanelGivesOneFreshRowAndNone)

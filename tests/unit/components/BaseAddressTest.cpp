@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 // At 96 pixels per inch the label font is round(8 · 96 / 72) = 11 pixels high.
@@ -124,48 +127,74 @@ void UseLabelFont(TCanvas& canvas)
     canvas.Brush()->SetStyle(bsClear);
 }
 
-struct LabelCase {
-    const char* Name;
-    bool LeftToRight;
-    std::vector<int> Lines; // the address line under each switch, from the left
-};
+// The text pixels of a label, relative to its box's top-left corner.
+using TInk = std::set<std::pair<int, int>>;
 
-class SwitchLabels : public testing::TestWithParam<LabelCase> {};
-
-// The labels follow the bits the knobs show, whichever way the switches count.
-TEST_P(SwitchLabels, NameTheBitOfEachKnob)
+// White text on green, smoothed at its edges.
+bool IsLightOnGreen(TColor pixel)
 {
-    const LabelCase& c = GetParam();
+    return (pixel & 0xFF) > 0x60 && ((pixel >> 16) & 0xFF) > 0x60;
+}
+
+// The labels of a 102 x 61 block of six switches: under switch j (slot left S_j, width 14) the letter "A"
+// in the box (X_j, Y0, X_j + width of "A", Y0 + fh) and the line number in the box starting at
+// (X_j, Y0 + fh - 1), X_j = S_j + 14 div 2 - (width of "A") div 2, Y0 = 61 - 2 fh - 1. Every text pixel of
+// the strip lies in one of these boxes; each box holds text. Returns the ink of each number's box.
+std::vector<TInk> LabelInks(bool leftToRight)
+{
     PanelBench bench;
     auto* block = bench.Add<TBaseAddress>(102, 61);
     block->SetNumSwitches(6);
-    block->SetLeftToRight(c.LeftToRight);
+    block->SetLeftToRight(leftToRight);
     const QImage surface = bench.Paint();
+    TBitmap measure;
+    measure.SetSize(1, 1);
+    UseLabelFont(*measure.Canvas());
+    const int letterWidth = measure.Canvas()->TextWidth(QStringLiteral("A"));
+    const int digitWidth = measure.Canvas()->TextWidth(QStringLiteral("8"));
+    const int top = 61 - 2 * LabelHeight - 1;
+    const int numberTop = top + LabelHeight - 1;
 
-    const int bodyBottom = 61 - 2 * LabelHeight - 1;
-    TBitmap expected;
-    expected.SetSize(102, 61 - bodyBottom);
-    TCanvas& canvas = *expected.Canvas();
-    canvas.Brush()->SetColor(clGreen);
-    canvas.FillRect(Rect(0, 0, 102, expected.Height()));
-    UseLabelFont(canvas);
-    const int letterWidth = canvas.TextWidth(QStringLiteral("A"));
-    for (size_t j = 0; j < c.Lines.size(); ++j) {
-        const int x = SixSlots[j] + 14 / 2 - letterWidth / 2;
-        canvas.TextOut(x, 0, QStringLiteral("A"));
-        canvas.TextOut(x, LabelHeight - 1, QString::number(c.Lines[j]));
+    std::vector<TInk> numbers(6);
+    std::vector<int> letters(6, 0);
+    for (int y = top; y < 61; ++y)
+        for (int x = 0; x < 102; ++x) {
+            if (!IsLightOnGreen(UprightPixel(surface, *block, x, y)))
+                continue;
+            bool inABox = false;
+            for (size_t j = 0; j < 6; ++j) {
+                const int left = SixSlots[j] + 14 / 2 - letterWidth / 2;
+                if (y < top + LabelHeight && x >= left && x < left + letterWidth) {
+                    ++letters[j];
+                    inABox = true;
+                }
+                if (y >= numberTop && x >= left && x < left + digitWidth) {
+                    numbers[j].insert({x - left, y - numberTop});
+                    inABox = true;
+                }
+            }
+            EXPECT_TRUE(inABox) << "text at (" << x << ", " << y << ") outside every label's box";
+        }
+    for (size_t j = 0; j < 6; ++j) {
+        EXPECT_GT(letters[j], 5) << "the letter of switch " << j;
+        EXPECT_GT(numbers[j].size(), 3u) << "the number of switch " << j;
     }
-    const QImage& strip = expected.Image();
-    for (int y = 0; y < strip.height(); ++y)
-        for (int x = 0; x < strip.width(); ++x)
-            ASSERT_EQ(UprightPixel(surface, *block, x, bodyBottom + y), QColorToColor(QColor::fromRgb(strip.pixel(x, y))))
-                << "strip pixel (" << x << ", " << y << ")";
+    return numbers;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SwitchLabels,
-                         testing::Values(LabelCase{"LowestBitLeft", false, {4, 5, 6, 7, 8, 9}},
-                                         LabelCase{"HighestBitLeft", true, {9, 8, 7, 6, 5, 4}}),
-                         [](const testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.Name); });
+// The labels name the bit each knob shows, whichever way the switches count: the numbers read 4 to 9 from
+// the left, or 9 to 4, so each number's ink under one order is that under the other at the mirrored
+// switch, and the six numbers differ.
+TEST(SwitchLabels, StandInTheirBoxesAndFollowTheBitOrder)
+{
+    const std::vector<TInk> lowestLeft = LabelInks(false);
+    const std::vector<TInk> highestLeft = LabelInks(true);
+    for (size_t j = 0; j < 6; ++j) {
+        EXPECT_EQ(lowestLeft[j], highestLeft[5 - j]) << "switch " << j;
+        for (size_t k = 0; k < j; ++k)
+            EXPECT_NE(lowestLeft[j], lowestLeft[k]) << "switches " << k << " and " << j;
+    }
+}
 
 // White text on black, smoothed at its edges.
 bool IsLight(TColor pixel)

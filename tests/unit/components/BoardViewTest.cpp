@@ -5,6 +5,7 @@
 #include <QEventLoop>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -117,6 +118,23 @@ INSTANTIATE_TEST_SUITE_P(Looks, RingPixels,
                                          RingPixelCase{32, 2, 1.0f, true}, RingPixelCase{9, 30, 1.0f, true},
                                          RingPixelCase{60, 20, 1.0f, true}, RingPixelCase{20, 3, 0.75f, false}));
 
+// Pixel (4, 26) of a 65 x 41 circle lies on the ring with w = 0.6 · 0.25 = 0.15 (0.149999976 in single
+// precision). A red of 50 under a ring without red gives 50 · 0.85 = 42.5 exactly in single precision, and
+// a green of 90 gives 76.5: both halves go to the even neighbour, 42 and 76. In double precision the sums
+// lie a little above the halves (42.5000012, 76.5000021) and round up, as halves rounded away from zero do.
+TEST(RingBlending, AnExactHalfInSinglePrecisionGoesToTheEvenNeighbour)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(65, 41);
+    FillGradient(bitmap);
+    bitmap.ScanLine(26)[4] = 0xFF000000u | (50u << 16) | (90u << 8) | 100u;
+    BlendRing(bitmap, 0xFF0000 /* blue */, 0.25f, false);
+    const uint32_t pixel = bitmap.ScanLine(26)[4];
+    EXPECT_EQ((pixel >> 16) & 0xFF, 42u);
+    EXPECT_EQ((pixel >> 8) & 0xFF, 76u);
+    EXPECT_EQ(pixel & 0xFF, 123u); // 100 · 0.85 + 255 · 0.15 = 123.25
+}
+
 TEST(RingBlending, ThinCirclesAreLeftAlone)
 {
     // A circle one pixel wide has no inside; the ring's scale would divide by zero.
@@ -178,6 +196,42 @@ TEST(NewCircle, IsAYellowSixtyFiveSquareWithoutTitleOrPanel)
 }
 
 // ----- Behaviour on a board ------------------------------------------------------------------------------
+
+// A circle that counts the repaints it asks for; it adds no run-time type information, so its class name
+// stays TBoardHighlight.
+class TCountingCircle : public TBoardHighlight {
+public:
+    using TBoardHighlight::TBoardHighlight;
+    void Invalidate() override
+    {
+        ++Requests;
+        TBoardHighlight::Invalidate();
+    }
+    void Repaint() override
+    {
+        ++Requests;
+        TBoardHighlight::Repaint();
+    }
+    int Requests = 0;
+};
+
+TEST(CircleRepaints, OnlyANewTypeAsksForARepaint)
+{
+    TBoardImage image(nullptr);
+    auto* circle = new TCountingCircle(&image);
+    circle->SetParent(&image);
+    circle->SetHighlightType(htOptions);
+    circle->SetTitle(QStringLiteral("&Port"));
+    circle->Requests = 0;
+
+    circle->SetHighlightType(htOptions);
+    circle->SetTitle(QStringLiteral("&Port"));
+    EXPECT_EQ(circle->Requests, 0);
+
+    circle->SetHighlightType(htCalibration);
+    EXPECT_GE(circle->Requests, 1);
+    EXPECT_EQ(circle->Style().RingColor, 0x0000FF);
+}
 
 class Board : public testing::Test, protected BoardFixture {};
 
@@ -503,6 +557,86 @@ TEST_F(Board, PopupIsPlacedByThePanelsDesignedOffsetAndKeptOnTheScreen)
     EXPECT_EQ(c->Popup()->Top(), 200);
 }
 
+// Above the screen's top the popup comes down to it; below the bottom it goes up until its lower edge
+// meets the screen's.
+TEST_F(Board, PopupIsKeptOnTheScreenAtTheTopAndTheBottom)
+{
+    Image->SetCenterOnForm(false);
+    TRadioPanel* high = AddPanel(QStringLiteral("HighPanel"), 300, -50, 150, 60);
+    TRadioPanel* low = AddPanel(QStringLiteral("LowPanel"), 300, 700, 150, 60);
+    TBoardHighlight* a = AddCircle(QStringLiteral("A"), QStringLiteral("&High"), high, 10, 10);
+    TBoardHighlight* b = AddCircle(QStringLiteral("B"), QStringLiteral("&Low"), low, 60, 10);
+    Show();
+    Enter(a);
+    Enter(b);
+    EXPECT_EQ(a->Popup()->Left(), 300);
+    EXPECT_EQ(a->Popup()->Top(), 0);
+    EXPECT_EQ(b->Popup()->Left(), 300);
+    EXPECT_EQ(b->Popup()->Top(), Screen->Height() - b->Popup()->Height());
+    EXPECT_LT(b->Popup()->Top(), 700);
+}
+
+// Shown again, the popup stands where the user last moved it, not at its first place.
+TEST_F(Board, APopupShownAgainStandsWhereTheUserMovedIt)
+{
+    TRadioPanel* panel = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
+    TBoardHighlight* circle = AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel, 468, 9, 52, 30);
+    Show();
+    PointerAway();
+    Enter(circle);
+    TPopupForm* popup = circle->Popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->Left(), 40);
+    popup->SetBounds(40, 500, popup->Width(), popup->Height());
+    Leave(circle);
+    ASSERT_FALSE(popup->Visible());
+
+    Enter(circle);
+    EXPECT_TRUE(popup->Visible());
+    EXPECT_EQ(popup->Left(), 40);
+    EXPECT_EQ(popup->Top(), 500);
+}
+
+// The panel's activation events become the popup's; its enter event runs whenever the focus comes back
+// into the panel from the popup's buttons or text box, but not when the popup is shown again while the
+// focus stayed in the panel.
+TEST_F(Board, ThePanelsEventsFollowItIntoThePopup)
+{
+    TRadioPanel* panel = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
+    int entered = 0;
+    panel->OnActivate = TNotifyEvent(panel, [](TObject*) {}, 1);
+    panel->OnDeactivate = TNotifyEvent(panel, [](TObject*) {}, 2);
+    panel->OnEnter = TNotifyEvent(panel, [&](TObject* sender) {
+        EXPECT_EQ(sender, panel);
+        ++entered;
+    }, 3);
+    TBoardHighlight* circle = AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel, 468, 9, 52, 30);
+    Show();
+    PointerAway();
+    Enter(circle);
+    TPopupForm* popup = circle->Popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->OnActivate == panel->OnActivate);
+    EXPECT_TRUE(popup->OnDeactivate == panel->OnDeactivate);
+    EXPECT_EQ(entered, 1) << "the popup gives the panel the focus";
+
+    for (const char* away : {"PreviousButton", "NextButton", "DoneButton", "StatusMemo"}) {
+        popup->FocusControl(qobject_cast<TWinControl*>(popup->FindComponent(QString::fromLatin1(away))));
+        const int before = entered;
+        popup->FocusControl(panel);
+        EXPECT_EQ(entered, before + 1) << "back from " << away;
+    }
+
+    const int before = entered;
+    Leave(circle);
+    ASSERT_FALSE(popup->Visible());
+    Enter(circle);
+    ASSERT_TRUE(popup->Visible());
+    EXPECT_EQ(popup->FocusedControl(), panel);
+    EXPECT_EQ(entered, before) << "the focus never left the panel";
+    panel->OnEnter = TNotifyEvent();
+}
+
 TEST_F(Board, APopupWithoutPanelSitsBelowTheBoardImageWithTheFocusOnDone)
 {
     Image->SetCenterOnForm(false);
@@ -596,6 +730,91 @@ TEST_F(Board, AnEntryOutlivesNoCircle)
     EXPECT_EQ(settings->Items(0)->OnClick.Data(), second);
     delete second;
     EXPECT_EQ(settings->Count(), 0);
+}
+
+// A title changed after the first paint changes no entry (lookups then use the new title), but the
+// entry the circle registered is still the one it hands on or removes when it goes.
+TEST_F(Board, TheRegisteredEntryGoesWithItsCircleWhateverItsTitleBecame)
+{
+    TBoardHighlight* alone = AddCircle(QStringLiteral("A"), QStringLiteral("&Port"), nullptr, 10, 10);
+    TBoardHighlight* first = AddCircle(QStringLiteral("B"), QStringLiteral("&Speed"), nullptr, 60, 10);
+    TBoardHighlight* second = AddCircle(QStringLiteral("C"), QStringLiteral("&Speed"), nullptr, 110, 10);
+    Show();
+    TMenuItem* settings = TypeMenu(QStringLiteral("&Settings"));
+    ASSERT_EQ(settings->Count(), 2);
+    TMenuItem* speed = settings->Items(1);
+    ASSERT_EQ(speed->OnClick.Data(), first);
+
+    alone->SetTitle(QStringLiteral("&Renamed"));
+    delete alone;
+    ASSERT_EQ(settings->Count(), 1) << "the entry of a destroyed circle stayed";
+    EXPECT_EQ(settings->Items(0), speed);
+
+    first->SetTitle(QStringLiteral("&Renamed"));
+    delete first;
+    ASSERT_EQ(settings->Count(), 1);
+    EXPECT_EQ(speed->OnClick.Data(), second);
+    speed->Click();
+    EXPECT_TRUE(second->Pinned() || second->Popup() == nullptr);
+    delete second;
+    EXPECT_EQ(settings->Count(), 0);
+}
+
+// Previous or Next towards an item of the type menu that is no circle's entry: nothing could open, so the
+// popup the user is in stays open and pinned.
+TEST_F(Board, WalkingTowardsAnItemWithoutClickLeavesThePopupOpen)
+{
+    TRadioPanel* panel = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
+    TBoardHighlight* circle = AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel, 468, 9, 52, 30);
+    Show();
+    PointerAway();
+    TMenuItem* settings = TypeMenu(QStringLiteral("&Settings"));
+    auto* plain = new TMenuItem(Main.get());
+    plain->SetCaption(QStringLiteral("&Notes"));
+    settings->Add(plain);
+    settings->Items(0)->Click();
+    TPopupForm* popup = circle->Popup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->Visible());
+
+    for (const char* button : {"NextButton", "PreviousButton"}) {
+        Button(popup, button)->Click();
+        EXPECT_TRUE(popup->Visible()) << button;
+        EXPECT_TRUE(circle->Pinned()) << button;
+        EXPECT_TRUE(settings->Items(0)->Checked()) << button;
+    }
+}
+
+// Each type tints its looks in its own colour: the middle of a circle carries 0.16 of the look's strength,
+// options blue at 0.25, 0.5 and 1, calibration red and settings yellow at 0.5, 0.75 and 1 (plain, lit,
+// bright), over the photograph's red 0x20, green 0x50, blue 0x20.
+TEST_F(Board, EachTypeTintsItsLooksInItsColourAndStrengths)
+{
+    struct StyleCase {
+        THighlightType Type;
+        uint32_t Red, Green, Blue; // the ring colour's channels
+        float Plain, Lit, Bright;
+    };
+    const StyleCase cases[] = {{htOptions, 0, 0, 255, 0.25f, 0.5f, 1.0f},
+                               {htCalibration, 255, 0, 0, 0.5f, 0.75f, 1.0f},
+                               {htSettings, 255, 255, 0, 0.5f, 0.75f, 1.0f}};
+    std::vector<TBoardHighlight*> circles;
+    for (int i = 0; i < 3; ++i)
+        circles.push_back(AddCircle(QStringLiteral("C%1").arg(i), QStringLiteral("&T%1").arg(i), nullptr, 10 + 60 * i,
+                                    10, 31, 31, cases[i].Type));
+    Show();
+    auto tinted = [](const StyleCase& c, float strength) {
+        const float w = 0.16f * strength;
+        return (Mix(0x20, c.Red, w) << 16) | (Mix(0x50, c.Green, w) << 8) | Mix(0x20, c.Blue, w);
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const StyleCase& c = cases[i];
+        ASSERT_TRUE(circles[i]->Prepared());
+        EXPECT_EQ(circles[i]->PlainLook().ScanLine(15)[15] & 0xFFFFFF, tinted(c, c.Plain));
+        EXPECT_EQ(circles[i]->LitLook().ScanLine(15)[15] & 0xFFFFFF, tinted(c, c.Lit));
+        EXPECT_EQ(circles[i]->BrightLook().ScanLine(15)[15] & 0xFFFFFF, tinted(c, c.Bright));
+    }
 }
 
 } // namespace

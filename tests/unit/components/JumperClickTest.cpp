@@ -107,11 +107,17 @@ TEST(ThreeJumperClick, MovesTheCapOpenLeftRightOpen)
     EventLog log;
     auto* jumper = Named(bench.Add<TThreeJumper>(43, 18), "B");
     TJumperState seen = jsOpen;
-    jumper->OnClick = TNotifyEvent(&log, [&](TObject*) { seen = jumper->JumperState(); }, 1);
+    TObject* sender = nullptr;
+    jumper->OnClick = TNotifyEvent(&log, [&](TObject* clicked) {
+        seen = jumper->JumperState();
+        sender = clicked;
+    }, 1);
     for (TJumperState expected : {jsLeft, jsRight, jsOpen}) {
+        sender = nullptr;
         Click(*jumper);
         EXPECT_EQ(jumper->JumperState(), expected);
         EXPECT_EQ(seen, expected) << "OnClick runs after the move";
+        EXPECT_EQ(sender, jumper) << "the jumper is the click's sender";
     }
 }
 

@@ -70,6 +70,41 @@ const char* NameOf(TOrientationType orientation)
     return "";
 }
 
+// Points of each widget's upright picture, worked out from its drawing rule (default colours, on the
+// bench's panel): the closed 34 x 18 two-pin jumper with its pins (8, 6, 14, 12) and (20, 6, 26, 12); the
+// 43 x 18 three-pin jumper with its left cap (0, 0, 27, 18) over the pins (7, 6, 13, 12) and
+// (18, 6, 24, 12), the pin (30, 6, 36, 12) on the body; the 102 x 61 block of six switches at 0x2A0, where
+// switch j shows bit 4 + j and bits 5, 7 and 9 put their knobs at the far end (26 to 35) of the slot at
+// x = 3 + 16 j, 14 wide, the others at the ON end (13 to 22).
+TProbes UprightRule(WidgetKind kind)
+{
+    constexpr TColor Panel = PanelBench::PanelColor;
+    TProbes probes;
+    switch (kind) {
+    case WidgetKind::TwoPin:
+        probes = EdgeProbes(Rect(0, 0, 34, 18), clBlack);
+        Append(probes, {{1, 1, clMaroon}, {17, 9, clMaroon}, {30, 15, clMaroon}});
+        Append(probes, DiscProbes(Rect(8, 6, 14, 12), clYellow, clMaroon));
+        Append(probes, DiscProbes(Rect(20, 6, 26, 12), clYellow, clMaroon));
+        break;
+    case WidgetKind::ThreePin:
+        probes = EdgeProbes(Rect(0, 0, 27, 18), clBlack);
+        Append(probes, {{14, 9, clMaroon}, {27, 9, clGray}, {35, 1, clBlack}, {35, 0, Panel}, {42, 9, Panel}});
+        Append(probes, DiscProbes(Rect(7, 6, 13, 12), clYellow, clMaroon));
+        Append(probes, DiscProbes(Rect(30, 6, 36, 12), clYellow, clGray));
+        break;
+    case WidgetKind::SwitchBlock:
+        probes = {{51, 5, clBlack}, {1, 60, clGreen}};
+        for (int j = 0; j < 6; ++j) {
+            const bool far = j % 2 == 1;
+            const int mid = 3 + 16 * j + 7;
+            Append(probes, {{mid, far ? 30 : 17, clWhite}, {mid, far ? 17 : 30, clGray}});
+        }
+        break;
+    }
+    return probes;
+}
+
 // Every pixel (x, y) of the upright picture, as an otUp widget shows it, lands where the orientation
 // table puts it on the turned widget.
 void ExpectTurnedPicture(const QImage& surface, const TOrientedWidget& upright, const TOrientedWidget& turned)
@@ -99,6 +134,9 @@ TEST_P(TurnedPicture, MapsEveryUprightPixelByTheOrientationTable)
     TOrientedWidget* upright = AddWidget(bench, c.Kind, otUp, 0, 0);
     TOrientedWidget* turned = AddWidget(bench, c.Kind, c.Orientation, 110, 0);
     const QImage surface = bench.Paint();
+    // The upright widget too follows the drawing rule, so that the two can't agree on a wrong picture.
+    ExpectProbes(surface, *upright, UprightRule(c.Kind));
+    ExpectProbes(surface, *turned, UprightRule(c.Kind));
     ExpectTurnedPicture(surface, *upright, *turned);
 }
 
@@ -184,6 +222,28 @@ TEST_P(SizeExchange, ATurnThereAndBackBeforeAPaintKeepsTheSize)
     bench.Paint();
     bench.Paint();
     EXPECT_EQ(QSize(widget->Width(), widget->Height()), size.transposed());
+}
+
+// The exchange sets Width first, then Height: the widget passes through a square of its old height.
+TEST(SizeExchangeOrder, WidthFirstThenHeight)
+{
+    class TRecordingJumper : public TTwoJumper {
+    public:
+        using TTwoJumper::TTwoJumper;
+        void SetBounds(int left, int top, int width, int height) override
+        {
+            Sizes.push_back(QSize(width, height));
+            TTwoJumper::SetBounds(left, top, width, height);
+        }
+        std::vector<QSize> Sizes;
+    };
+    PanelBench bench;
+    auto* jumper = bench.Add<TRecordingJumper>(34, 18);
+    bench.Paint();
+    jumper->SetOrientation(otLeft);
+    jumper->Sizes.clear();
+    bench.Paint();
+    EXPECT_EQ(jumper->Sizes, (std::vector<QSize>{QSize(18, 18), QSize(18, 34)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Widgets, SizeExchange,

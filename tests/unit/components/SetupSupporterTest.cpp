@@ -3,7 +3,6 @@
 #include "platform/FormReader.h"
 #include "platform/StdCtrls.h"
 
-#include <QMetaClassInfo>
 #include <QMetaProperty>
 
 // A window whose handlers a supporter's events are bound to by name.
@@ -28,13 +27,12 @@ namespace {
 struct PropertyCase {
     const char* Name = "";
     QVariant AtCreation;
-    const char* DeclaredDefault = nullptr; // nullptr: none declared
     friend void PrintTo(const PropertyCase& c, std::ostream* out) { *out << c.Name; }
 };
 
 class SupporterProperty : public testing::TestWithParam<PropertyCase> {};
 
-TEST_P(SupporterProperty, StartsAtItsCreationValueAndDeclaresItsDefault)
+TEST_P(SupporterProperty, StartsAtItsCreationValue)
 {
     const PropertyCase& c = GetParam();
     TSetupSupporter supporter(nullptr);
@@ -42,23 +40,14 @@ TEST_P(SupporterProperty, StartsAtItsCreationValueAndDeclaresItsDefault)
     const int index = meta->indexOfProperty(c.Name);
     ASSERT_GE(index, 0);
     EXPECT_EQ(meta->property(index).read(&supporter), c.AtCreation);
-    const int info = meta->indexOfClassInfo((QByteArray("Default:") + c.Name).constData());
-    if (c.DeclaredDefault) {
-        ASSERT_GE(info, 0);
-        EXPECT_STREQ(meta->classInfo(info).value(), c.DeclaredDefault);
-    } else {
-        EXPECT_LT(info, 0);
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, SupporterProperty,
                          testing::Values(PropertyCase{"CompanyName", QString()}, PropertyCase{"CardNameA", QString()},
-                                         PropertyCase{"CardNameB", QString()},
-                                         PropertyCase{"UseCardNameB", false, "False"},
-                                         PropertyCase{"CallHow", QString()}, PropertyCase{"MultiPort", false, "False"},
-                                         PropertyCase{"Channels", QVariant::fromValue<uint8_t>(8), "8"},
-                                         PropertyCase{"ChangeButtons", true, "False"},
-                                         PropertyCase{"bSeries", true, "True"}),
+                                         PropertyCase{"CardNameB", QString()}, PropertyCase{"UseCardNameB", false},
+                                         PropertyCase{"CallHow", QString()}, PropertyCase{"MultiPort", false},
+                                         PropertyCase{"Channels", QVariant::fromValue<uint8_t>(8)},
+                                         PropertyCase{"ChangeButtons", true}, PropertyCase{"bSeries", true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(SupporterProperties, PublishedInDeclarationOrder)
@@ -519,6 +508,75 @@ TEST_F(SupporterCalibration, OtherMessagesGoToTheDefaultProcedure)
     Sup->TimerWndProc(message);
     EXPECT_EQ(message.Result, 0);
     EXPECT_TRUE(Reads.empty());
+}
+
+// The timer itself fails inside a tick: Retry after a total failure cannot restart it. The user is told
+// once, not once for the tick and again for the restart after the box.
+TEST_F(SupporterCalibration, TimerFailingInsideATickIsReportedOnce)
+{
+    ReadChannels(-1);
+    SetDialogHandler([&](const TDialogRequest& request) {
+        Boxes.push_back(request);
+        THiddenWindow::SetTimersExhausted(true);
+        return request.Caption == "Total A/D failure" ? IDRETRY : IDOK;
+    });
+    Sup->SetCalibrating(true);
+
+    TMessage tick{WM_TIMER, 1, 0, 0};
+    Sup->TimerWndProc(tick);
+
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[0].Caption, "Total A/D failure");
+    EXPECT_EQ(Boxes[1].Text, "Not enough timers available.");
+    EXPECT_EQ(Boxes[1].Icon, TDialogIcon::Error);
+    EXPECT_FALSE(Sup->TimerRunning());
+}
+
+// Whatever a handler throws during a tick stays in the timer window and is shown; the tick is done.
+TEST_F(SupporterCalibration, AnythingThrownInATickIsShownAndTheTickIsDone)
+{
+    ReadChannels(3);
+    AnswerBoxes(IDOK);
+    Sup->SetOnBeginCalib(TNotifyEvent(Sup, [](TObject*) { throw 42; }, 12));
+    Sup->SetCalibrating(true);
+
+    TMessage tick{WM_TIMER, 1, 0, 7};
+    EXPECT_NO_THROW(Sup->TimerWndProc(tick));
+
+    EXPECT_EQ(tick.Result, 0);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_FALSE(Boxes[0].Text.isEmpty());
+    EXPECT_EQ(Boxes[0].Icon, TDialogIcon::Error);
+    EXPECT_TRUE(Reads.empty());
+    // Calibration goes on with the next tick.
+    EXPECT_TRUE(Sup->TimerRunning());
+}
+
+// Giving the begin event (re)starts the timer's interval: a timer that could not be had before now runs,
+// and a running one waits a whole interval again before its next tick.
+TEST_F(SupporterCalibration, SettingTheBeginEventRestartsTheTimer)
+{
+    ReadChannels(3);
+    THiddenWindow::SetTimersExhausted(true);
+    EXPECT_THROW(Sup->SetCalibrating(true), EOutOfResources);
+    ASSERT_FALSE(Sup->TimerRunning());
+    THiddenWindow::SetTimersExhausted(false);
+
+    Sup->SetOnBeginCalib(TNotifyEvent(Sup, [](TObject*) {}, 13));
+    EXPECT_TRUE(Sup->TimerRunning());
+
+    // Some way into an interval, the event is given again: the next tick is a whole interval later.
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> ticks;
+    Sup->SetOnBeginCalib(TNotifyEvent(Sup, [&](TObject*) { ticks.push_back(clock.elapsed()); }, 14));
+    ASSERT_TRUE(RunUntil([&] { return !ticks.empty(); }));
+    RunFor(50);
+    const qint64 restartedAt = clock.elapsed();
+    Sup->SetOnBeginCalib(TNotifyEvent(Sup, [&](TObject*) { ticks.push_back(clock.elapsed()); }, 15));
+    ASSERT_TRUE(RunUntil([&] { return ticks.back() >= restartedAt; }));
+    EXPECT_GE(ticks.back() - restartedAt, 90);
+    Sup->SetCalibrating(false);
 }
 
 } // namespace

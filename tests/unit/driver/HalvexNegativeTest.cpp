@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-// The library on the search path exports every entry but fails to count the cards.
-TEST(HalvexFailingLibrary, CountIsPassedOnUnchanged)
+// The library on the search path exports every entry but fails to count the cards: it is loaded like
+// any complete library (what the program makes of the count is the supporter's to test).
+TEST(HalvexFailingLibrary, IsLoadedLikeAnyCompleteLibrary)
 {
     Halvex::LoadDriverLibrary();
 
     EXPECT_TRUE(Halvex::DriverLoaded);
-    ASSERT_NE(Halvex::GetNumCards, nullptr);
-    EXPECT_EQ(Halvex::GetNumCards(), -1);
+    EXPECT_EQ(ExportedNameAt(reinterpret_cast<void*>(Halvex::GetNumCards)), "GetNumCards");
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 // The library on the search path lacks WDGPet and reports the number of cards it is configured with.
 constexpr int32_t ConfiguredCards = 2;
 
@@ -19,6 +22,16 @@ TEST(HalvexPartialLibrary, FoundEntriesAreStoredAndTheMissingOneStaysEmpty)
             EXPECT_EQ(ExportedNameAt(reference.Address), reference.Name);
     }
     EXPECT_EQ(StandInsThatRan(), LibraryFileAt(reinterpret_cast<void*>(Halvex::GetNumCards)));
+}
+
+TEST(HalvexPartialLibrary, TheStandInExportsEveryEntryButWDGPet)
+{
+    Halvex::LoadDriverLibrary();
+    const std::string library = LibraryFileAt(reinterpret_cast<void*>(Halvex::GetNumCards));
+    ASSERT_FALSE(library.empty());
+    std::set<std::string> expected(EntryNames.begin(), EntryNames.end());
+    expected.erase("WDGPet");
+    EXPECT_EQ(ExportedFunctions(library), expected);
 }
 
 TEST(HalvexPartialLibrary, LaterLoadLooksEveryEntryUpAgain)

@@ -6,9 +6,44 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+// The maker's entry points of the board-driver library, spelt out here as the maker names them, in the
+// order the binding resolves them. A name misspelt in the binding's header, its table or the stand-ins
+// differs from this list.
+inline const std::vector<std::string> EntryNames = {
+    "GetNumCards",    "QueryCardInfo",       "QueryBARBase",   "WaitForIRQ",     "COSWaitForIRQ",
+    "WDGHandleIRQ",   "AbortRequest",        "CloseCard",      "WDGInit",        "WDGSetTimeout",
+    "WDGSetResetDuration", "WDGPet",         "WDGReadTemp",    "WDGReadStatus",  "WDGStart",
+    "WDGStop",        "EmergencyReboot",     "InPortB",        "OutPortB",       "InPort",
+    "OutPort",        "InPortL",             "OutPortL",       "InPortDWord",    "OutPortDWord",
+    "RelInPortB",     "RelOutPortB",         "RelInPort",      "RelOutPort",     "RelInPortL",
+    "RelOutPortL",    "RelInPortDWord",      "RelOutPortDWord",
+};
+
+// The functions a shared library exports, as `nm -D --defined-only` lists them (type T).
+inline std::set<std::string> ExportedFunctions(const std::string& library)
+{
+    std::set<std::string> names;
+    const std::string command = "nm -D --defined-only '" + library + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return names;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe.get())) {
+        std::istringstream fields(line);
+        std::string address, type, name;
+        if (fields >> address >> type >> name && type == "T")
+            names.insert(name);
+    }
+    return names;
+}
 
 // One of the binding's references as it stands: the entry's name and the address it holds.
 struct TReference {
@@ -17,6 +52,7 @@ struct TReference {
     bool operator==(const TReference&) const = default;
 };
 
+// The binding's references, in the order of the stand-ins' entry list.
 inline std::vector<TReference> CurrentReferences()
 {
 #define HALVEX_TEST_REFERENCE(name) TReference{#name, reinterpret_cast<void*>(Halvex::name)},
