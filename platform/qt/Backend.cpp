@@ -1,4 +1,5 @@
 #include "platform/qt/QtWindow.h"
+#include "platform/qt/WindowSystem.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -164,7 +165,9 @@ void Initialize()
         static int argc = 1;
         static char name[] = "Settings";
         static char* argv[] = {name, nullptr};
+        WindowSystem::ChooseBeforeStart();
         state.OwnApplication = std::make_unique<QApplication>(argc, argv);
+        WindowSystem::ReportLimits();
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(ProgramPalette());
