@@ -1,5 +1,7 @@
 #include "tests/e2e/E2eSession.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -63,6 +65,17 @@ int XwininfoNumber(const QString& report, const QString& label)
 }
 
 } // namespace
+
+void ExpectFillsTheWorkArea(const WindowGeometry& window, const QRect& workArea)
+{
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    EXPECT_TRUE(window.Frame.contains(workArea))
+        << "the frame " << text(window.Frame) << " leaves part of the work area " << text(workArea) << " uncovered";
+    EXPECT_TRUE(workArea.contains(window.Client))
+        << "the client area " << text(window.Client) << " reaches past the work area " << text(workArea);
+}
 
 E2eSession::E2eSession(const QString& name, QSize screenSize)
     : FName(FolderName(name)), FScreenSize(screenSize)

@@ -26,6 +26,11 @@ struct WindowGeometry {
     bool Viewable = false;
 };
 
+// A maximized window fills the work area as every window manager maximizes: its frame covers the whole
+// area (some keep the frame's borders, just off the area's edges) and what the program draws lies inside
+// it, clear of panels and of the screen's edges.
+void ExpectFillsTheWorkArea(const WindowGeometry& window, const QRect& workArea);
+
 // One end-to-end run: a private X display (Xvfb, 24 bits deep) with a window manager, the program
 // under test on it, and what a person does there: find windows by their title, move the
 // pointer, click, type, press keys, look at the screen, and close the program. Every screenshot of the

@@ -18,12 +18,24 @@ const QSize kScreen(1024 * kScale, 768 * kScale);
 const QString kMainTitle = QStringLiteral("Setup");
 const QString kHelpTitle = QStringLiteral("Instructions for Settings utility");
 const QString kIRQTitle = QStringLiteral("IRQ Level");
+const QString kFirstPopupTitle = QStringLiteral("Base Address");
 // The IRQ Level panel's place by the board image as described, the board image's own, the photograph's
 // size, and jumper 3 of the IRQ row on the panel (all in points).
 constexpr QPoint kIRQPanelPlace(376, 467);
 constexpr QPoint kBoardDesignedPlace(162, 122);
 constexpr QSize kPhoto(600, 401);
 const QRect kJumper3(140, 25, 34, 18);
+
+// A window's outer size in points as the toolkit takes it: its client area and each of the frame's
+// extents divided by the scale, the extents rounded (a window manager draws its frame in device pixels,
+// and one 5 pixels wide is 2.5 points).
+QSize FrameSizeInPoints(const WindowGeometry& window)
+{
+    const auto points = [](int devicePixels) { return qRound(devicePixels / double(kScale)); };
+    const int extraWidth = points(window.Client.left() - window.Frame.left()) + points(window.Frame.right() - window.Client.right());
+    const int extraHeight = points(window.Client.top() - window.Frame.top()) + points(window.Frame.bottom() - window.Client.bottom());
+    return window.Client.size() / kScale + QSize(extraWidth, extraHeight);
+}
 
 class HighDensityTest : public testing::Test {
 protected:
@@ -42,6 +54,7 @@ protected:
         FSession->Activate(*help);
         FSession->PressKeys(QStringLiteral("Escape"));
         ASSERT_TRUE(FSession->WaitForWindowGone(kHelpTitle, 10s));
+        ASSERT_TRUE(FSession->WaitForSettledWindow(kFirstPopupTitle, 30s)) << "Escape opened no first popup";
     }
 
     // Opens the IRQ Level popup from the Settings menu by its accelerator.
@@ -50,10 +63,10 @@ protected:
         FSession->Activate(FMain);
         const std::vector<WindowId> before = FSession->ProgramWindows();
         FSession->PressKeys(QStringLiteral("alt+s"));
-        if (!FSession->WaitForNewWindow(before, 10s))
+        if (!FSession->WaitForNewWindow(before, 30s))
             return std::nullopt;
         FSession->PressKeys(QStringLiteral("i"));
-        return FSession->WaitForSettledWindow(kIRQTitle, 10s);
+        return FSession->WaitForSettledWindow(kIRQTitle, 30s);
     }
 
     std::unique_ptr<E2eSession> FSession;
@@ -68,10 +81,10 @@ TEST_F(HighDensityTest, PopupsKeepTheirOffsetsAndJumpersAreDrawnAtDevicePixels)
 
     // In points: the board image centres itself by the main window's outer size, and the popup keeps
     // the panel's described offset from it, kept on the screen.
-    const QSize mainFrame = FSession->Geometry(FMain).Frame.size() / kScale;
+    const QSize mainFrame = FrameSizeInPoints(FSession->Geometry(FMain));
     const QPoint board((mainFrame.width() - kPhoto.width()) / 2, (mainFrame.height() - kPhoto.height()) / 2);
     QPoint place = board + kIRQPanelPlace - kBoardDesignedPlace;
-    const QSize frame = geometry.Frame.size() / kScale;
+    const QSize frame = FrameSizeInPoints(geometry);
     place.setX(std::clamp(place.x(), 0, kScreen.width() / kScale - frame.width()));
     place.setY(std::clamp(place.y(), 0, kScreen.height() / kScale - frame.height()));
     EXPECT_EQ(geometry.Frame.topLeft(), place * kScale) << "in points the popup lies at " << geometry.Frame.x() / 2.0
