@@ -38,6 +38,9 @@ PACKAGES += fonts-wine
 FUZZ_PACKAGES := $(PACKAGES) clang libclang-rt-14-dev
 # The software centre's validator, for the checks of the installed files.
 PACKAGES += appstream
+# The other window managers the end-to-end tests run under (xfwm4 reads its settings over a session
+# bus), and a Wayland compositor with Xwayland and the toolkit's Wayland backend.
+PACKAGES += xfwm4 metacity icewm dbus-daemon weston xwayland qt6-wayland
 VALGRIND_PACKAGES := $(PACKAGES) valgrind
 DEB_PACKAGES := $(PACKAGES) dpkg-dev debhelper qt6-qpa-plugins
 PACKAGE_TEST_PACKAGES := $(DEB_PACKAGES) lintian

@@ -84,6 +84,9 @@ void TOrientedWidget::Paint()
     const bool vertical = IsVertical(FOrientation);
     const int w = vertical ? Height() : Width();
     const int h = vertical ? Width() : Height();
+    // Drawn at the screen's device pixels, so that it stays sharp on a high-density screen.
+    FUpright->SetDeviceScale(Canvas()->DeviceScale());
+    FOutput->SetDeviceScale(Canvas()->DeviceScale());
     FUpright->SetSize(w, h);
     if (w > 0 && h > 0) {
         TCanvas& canvas = *FUpright->Canvas();
@@ -98,12 +101,14 @@ void TOrientedWidget::Paint()
 
 void TOrientedWidget::TurnUpright()
 {
-    const int w = FUpright->Width();
-    const int h = FUpright->Height();
     const bool vertical = IsVertical(FOrientation);
-    FOutput->SetSize(vertical ? h : w, vertical ? w : h);
-    std::vector<uint32_t*> outputRows(static_cast<size_t>(FOutput->Height()));
-    for (int row = 0; row < FOutput->Height(); ++row)
+    FOutput->SetSize(vertical ? FUpright->Height() : FUpright->Width(), vertical ? FUpright->Width() : FUpright->Height());
+    // Pixel by pixel, at the bitmaps' device pixels.
+    const int scale = FUpright->DeviceScale();
+    const int w = FUpright->Width() * scale;
+    const int h = FUpright->Height() * scale;
+    std::vector<uint32_t*> outputRows(static_cast<size_t>(FOutput->Height() * scale));
+    for (int row = 0; row < FOutput->Height() * scale; ++row)
         outputRows[static_cast<size_t>(row)] = FOutput->ScanLine(row);
     const TBitmap& upright = *FUpright;
     for (int y = 0; y < h; ++y) {

@@ -1054,8 +1054,12 @@ void TWinControl::WMPaint(TMessage& message)
     if (box.isEmpty())
         return;
     // Not cleared: every pixel of the box is painted, with the background unless the control is opaque
-    // and so paints all of it itself.
-    QImage surface(box.size(), QImage::Format_RGB32);
+    // and so paints all of it itself. On a high-density screen (a scale factor of 2) the surface has the
+    // screen's device pixels, so that what is drawn with lines, shapes and text stays sharp; pictures are
+    // scaled up from their own pixels.
+    const qreal ratio = screen.device()->devicePixelRatioF();
+    QImage surface(box.size() * ratio, QImage::Format_RGB32);
+    surface.setDevicePixelRatio(ratio);
     PaintOffScreen(surface, box.topLeft(), box);
     screen.drawImage(box.topLeft(), surface);
 }

@@ -294,6 +294,12 @@ void TCanvas::StrokeOutline(QPainter& painter, const QPainterPath& path) const
     QPen pen(ColorToQColor(FPen->Color()));
     pen.setCosmetic(true);
     pen.setWidth(FPen->Width() == 1 ? 0 : FPen->Width());
+    // On a screen of several device pixels per point the line keeps its width in points, as the shapes
+    // it outlines keep their size.
+    if (DeviceScale() > 1) {
+        pen.setCosmetic(false);
+        pen.setWidth(FPen->Width());
+    }
     switch (FPen->Style()) {
     case psDash: pen.setStyle(Qt::DashLine); break;
     case psDot: pen.setStyle(Qt::DotLine); break;
@@ -405,7 +411,9 @@ TColor TCanvas::Pixel(int x, int y) const
 {
     if (!FImage)
         return clNone;
-    const QPoint at = FOrigin + QPoint(x, y);
+    // A surface of a high-density screen holds several device pixels per point: the top-left one of them.
+    const qreal ratio = FImage->devicePixelRatio();
+    const QPoint at = (FOrigin + QPoint(x, y)) * ratio;
     if (!FImage->rect().contains(at))
         return clNone;
     return QColorToColor(QColor::fromRgb(FImage->pixel(at)));
@@ -417,11 +425,23 @@ void TCanvas::SetPixel(int x, int y, TColor color)
     painter.fillRect(QRect(x, y, 1, 1), ColorToQColor(color));
 }
 
+int TCanvas::DeviceScale() const
+{
+    const qreal ratio = FImage ? FImage->devicePixelRatio() : 1.0;
+    const int whole = qRound(ratio);
+    return whole >= 1 && qFuzzyCompare(ratio, qreal(whole)) ? whole : 1;
+}
+
 QImage TCanvas::Grab(const TRect& box) const
 {
     if (!FImage)
         return QImage();
-    return FImage->copy(QRect(FOrigin.x() + box.Left, FOrigin.y() + box.Top, box.Width(), box.Height()));
+    // In device pixels, with the surface's density, so that it draws back at the same size in points.
+    const qreal ratio = FImage->devicePixelRatio();
+    const QRect points(FOrigin.x() + box.Left, FOrigin.y() + box.Top, box.Width(), box.Height());
+    QImage piece = FImage->copy(QRect(points.topLeft() * ratio, points.size() * ratio));
+    piece.setDevicePixelRatio(ratio);
+    return piece;
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas* source, const TRect& sourceBox)
@@ -479,16 +499,33 @@ void TBitmap::SetSize(int width, int height)
 {
     width = std::max(0, width);
     height = std::max(0, height);
-    if (width == FImage.width() && height == FImage.height())
+    if (width == Width() && height == Height())
         return;
     FCanvas->ReleasePainter();
-    QImage resized(width, height, QImage::Format_RGB32);
+    QImage resized(width * FDeviceScale, height * FDeviceScale, QImage::Format_RGB32);
+    resized.setDevicePixelRatio(FDeviceScale);
     resized.fill(0xFFFFFFFFu);
     if (!FImage.isNull() && width > 0 && height > 0) {
         QPainter copy(&resized);
         copy.drawImage(QPoint(0, 0), FImage);
     }
     FImage = resized;
+    FCanvas->AttachImage(&FImage);
+    Changed();
+}
+
+void TBitmap::SetDeviceScale(int scale)
+{
+    scale = std::max(1, scale);
+    if (scale == FDeviceScale)
+        return;
+    const int width = Width();
+    const int height = Height();
+    FCanvas->ReleasePainter();
+    FDeviceScale = scale;
+    FImage = QImage(width * scale, height * scale, QImage::Format_RGB32);
+    FImage.setDevicePixelRatio(scale);
+    FImage.fill(0xFFFFFFFFu);
     FCanvas->AttachImage(&FImage);
     Changed();
 }
@@ -515,7 +552,7 @@ void TBitmap::Draw(TCanvas* canvas, const TRect& dest) const
 {
     const QImage& image = Image();
     QPainter& painter = canvas->Painter();
-    if (dest.Width() == image.width() && dest.Height() == image.height())
+    if (dest.Width() == Width() && dest.Height() == Height())
         painter.drawImage(QPoint(dest.Left, dest.Top), image);
     else
         painter.drawImage(ToQRect(dest), image);
@@ -528,6 +565,7 @@ void TBitmap::LoadFromData(const QByteArray& data)
         throw EInvalidGraphic(QStringLiteral("Bitmap image is not valid"));
     FCanvas->ReleasePainter();
     FImage = image.convertToFormat(QImage::Format_RGB32);
+    FDeviceScale = 1;
     FCanvas->AttachImage(&FImage);
     Changed();
 }
@@ -550,6 +588,7 @@ void TBitmap::Assign(const TPersistent* source)
     }
     FCanvas->ReleasePainter();
     FImage = bitmap->Image().copy();
+    FDeviceScale = bitmap->FDeviceScale;
     FCanvas->AttachImage(&FImage);
     Changed();
 }

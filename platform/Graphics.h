@@ -145,6 +145,9 @@ public:
     // Ends a painter the canvas opened itself, before the image is accessed directly or resized.
     void ReleasePainter() const;
     QImage Grab(const TRect& box) const;
+    // Device pixels per point of the image drawn to: 2 on a 200 % screen, 1 where the screen's scale is
+    // not a whole number (drawings are then scaled from points).
+    int DeviceScale() const;
 
 private:
     void StrokeOutline(QPainter& painter, const class QPainterPath& path) const;
@@ -197,15 +200,20 @@ public:
     TBitmap();
     ~TBitmap() override;
 
-    int Width() const override { return FImage.width(); }
-    int Height() const override { return FImage.height(); }
+    // In points; the image has DeviceScale() device pixels per point.
+    int Width() const override { return FImage.width() / FDeviceScale; }
+    int Height() const override { return FImage.height() / FDeviceScale; }
     void SetWidth(int width) { SetSize(width, Height()); }
     void SetHeight(int height) { SetSize(Width(), height); }
     void SetSize(int width, int height);
+    // A bitmap for drawing at a screen's device pixels (its canvas still draws in points); its content
+    // is lost when the scale changes.
+    int DeviceScale() const { return FDeviceScale; }
+    void SetDeviceScale(int scale);
     TPixelFormat PixelFormat() const { return pf32bit; }
     void SetPixelFormat(TPixelFormat) {}
     TCanvas* Canvas() const { return FCanvas.get(); }
-    // Direct access to one row of pixels.
+    // Direct access to one row of device pixels (Height() * DeviceScale() rows of Width() * DeviceScale()).
     uint32_t* ScanLine(int row);
     const uint32_t* ScanLine(int row) const;
 
@@ -217,6 +225,7 @@ public:
 
 private:
     QImage FImage;
+    int FDeviceScale = 1;
     std::unique_ptr<TCanvas> FCanvas;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/qt/QtWindow.h"
+#include "platform/qt/WindowSystem.h"
 
 #include "platform/qt/ProgramFonts.h"
 #include "platform/qt/ProgramStyle.h"
@@ -165,7 +166,9 @@ void Initialize()
         static int argc = 1;
         static char name[] = "Settings";
         static char* argv[] = {name, nullptr};
+        WindowSystem::ChooseBeforeStart();
         state.OwnApplication = std::make_unique<QApplication>(argc, argv);
+        WindowSystem::ReportLimits();
     }
     QApplication::setStyle(new ProgramStyle);
     QApplication::setPalette(ProgramPalette());

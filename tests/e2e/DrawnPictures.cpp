@@ -87,6 +87,13 @@ std::optional<QRgb> ExpectedPicture::At(int x, int y) const
     return pixel | 0xFF000000u;
 }
 
+ExpectedPicture ExpectedPicture::Scaled(int factor) const
+{
+    ExpectedPicture scaled(Width() * factor, Height() * factor);
+    scaled.FImage = FImage.scaled(FImage.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return scaled;
+}
+
 ExpectedPicture ExpectedPicture::Turned(Orientation orientation) const
 {
     const int w = Width();

@@ -49,6 +49,9 @@ public:
     // (h - 1 - y, x), otLeft at (y, w - 1 - x), otDown at (w - 1 - x, h - 1 - y).
     enum class Orientation { Up, Down, Left, Right };
     ExpectedPicture Turned(Orientation orientation) const;
+    // The picture on a screen of `factor` device pixels per point: each pixel a factor x factor block,
+    // open where it was open. What the rules decide lands on whole device pixels at any density.
+    ExpectedPicture Scaled(int factor) const;
 
     // Compares the screen at `origin` with the picture: empty when every decided pixel shows its colour,
     // else a description of how many differ and the first few of them (in picture coordinates).

@@ -1,5 +1,7 @@
 #include "tests/e2e/E2eSession.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -64,16 +66,29 @@ int XwininfoNumber(const QString& report, const QString& label)
 
 } // namespace
 
+void ExpectFillsTheWorkArea(const WindowGeometry& window, const QRect& workArea)
+{
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    EXPECT_TRUE(window.Frame.contains(workArea))
+        << "the frame " << text(window.Frame) << " leaves part of the work area " << text(workArea) << " uncovered";
+    EXPECT_TRUE(workArea.contains(window.Client))
+        << "the client area " << text(window.Client) << " reaches past the work area " << text(workArea);
+}
+
 E2eSession::E2eSession(const QString& name, QSize screenSize)
     : FName(FolderName(name)), FScreenSize(screenSize)
 {
+    // Each window manager's runs keep their shots apart.
     const QString output = QStringLiteral(SETTINGS_E2E_OUTPUT_DIR);
-    FShotsDir = output + QStringLiteral("/e2e-shots/") + FName;
+    const QString manager = QLatin1String(SessionWindowManager().Name);
+    FShotsDir = output + QStringLiteral("/e2e-shots/%1/").arg(manager) + FName;
     QDir(FShotsDir).removeRecursively();
     if (!QDir().mkpath(FShotsDir))
         Fail(QStringLiteral("cannot create %1").arg(FShotsDir));
     // Qt wants a private runtime folder (mode 0700); one per session keeps runs apart.
-    FRuntimeDir = output + QStringLiteral("/e2e-runtime/") + FName;
+    FRuntimeDir = output + QStringLiteral("/e2e-runtime/%1/").arg(manager) + FName;
     if (!QDir().mkpath(FRuntimeDir)
         || !QFile::setPermissions(FRuntimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         Fail(QStringLiteral("cannot create %1").arg(FRuntimeDir));
@@ -140,20 +155,39 @@ void E2eSession::StartServer()
     FDisplay = QStringLiteral(":%1").arg(display);
 }
 
+const E2eSession::WindowManager& E2eSession::SessionWindowManager()
+{
+    // Each is started as a desktop starts it, less what would put pixels of its own over the
+    // program's windows: a compositor's shadows and fades.
+    static const WindowManager managers[] = {
+        // The system's configuration, not the user's, so that every run sees the same key bindings.
+        {"openbox", QStringLiteral("openbox"),
+         {QStringLiteral("--sm-disable"), QStringLiteral("--config-file"), QStringLiteral("/etc/xdg/openbox/rc.xml")}},
+        // xfwm4 reads its settings over the session bus, and ends at start without one.
+        {"xfwm4", QStringLiteral("dbus-run-session"),
+         {QStringLiteral("--"), QStringLiteral("xfwm4"), QStringLiteral("--compositor=off")}},
+        {"metacity", QStringLiteral("metacity"), {QStringLiteral("--sm-disable"), QStringLiteral("--compositor=none")}},
+        {"icewm", QStringLiteral("icewm"), {}},
+    };
+    const QString asked = qEnvironmentVariable("SETTINGS_E2E_WM", QStringLiteral("openbox"));
+    for (const WindowManager& manager : managers) {
+        if (asked == QLatin1String(manager.Name))
+            return manager;
+    }
+    Fail(QStringLiteral("SETTINGS_E2E_WM names no window manager the tests know: %1").arg(asked));
+}
+
 void E2eSession::StartWindowManager()
 {
+    const WindowManager& manager = SessionWindowManager();
+    const QString name = QLatin1String(manager.Name);
     FWindowManager = std::make_unique<QProcess>();
     FWindowManager->setProcessEnvironment(DisplayEnvironment());
     FWindowManager->setProcessChannelMode(QProcess::MergedChannels);
-    FWindowManager->setStandardOutputFile(FShotsDir + QStringLiteral("/openbox.log"));
-    QStringList arguments{QStringLiteral("--sm-disable")};
-    // The system's configuration, not the user's, so that every run sees the same key bindings.
-    const QString systemConfig = QStringLiteral("/etc/xdg/openbox/rc.xml");
-    if (QFile::exists(systemConfig))
-        arguments << QStringLiteral("--config-file") << systemConfig;
-    FWindowManager->start(QStringLiteral("openbox"), arguments);
+    FWindowManager->setStandardOutputFile(FShotsDir + QStringLiteral("/%1.log").arg(name));
+    FWindowManager->start(manager.Program, manager.Arguments);
     if (!FWindowManager->waitForStarted(kToolTimeoutMs))
-        Fail(QStringLiteral("cannot start openbox: %1").arg(FWindowManager->errorString()));
+        Fail(QStringLiteral("cannot start %1: %2").arg(name, FWindowManager->errorString()));
     // The manager is ready once it announces itself and the work area on the root window.
     bool ready = false;
     WaitUntil(
@@ -169,7 +203,7 @@ void E2eSession::StartWindowManager()
         },
         10s);
     if (!ready)
-        Fail(QStringLiteral("openbox did not start; see %1/openbox.log").arg(FShotsDir));
+        Fail(QStringLiteral("%1 did not start; see %2/%1.log").arg(name, FShotsDir));
 }
 
 QProcessEnvironment E2eSession::DisplayEnvironment() const
@@ -209,12 +243,15 @@ QRect E2eSession::WorkArea() const
             match.captured(4).toInt()};
 }
 
-void E2eSession::StartProgram(const QString& program, const QStringList& arguments)
+void E2eSession::StartProgram(const QString& program, const QStringList& arguments, const QStringList& environment)
 {
     if (ProgramRunning())
         Fail(QStringLiteral("the program is running already"));
     FProgram = std::make_unique<QProcess>();
-    FProgram->setProcessEnvironment(DisplayEnvironment());
+    QProcessEnvironment variables = DisplayEnvironment();
+    for (const QString& variable : environment)
+        variables.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    FProgram->setProcessEnvironment(variables);
     FProgram->setProcessChannelMode(QProcess::MergedChannels);
     FProgram->setStandardOutputFile(FShotsDir + QStringLiteral("/program.log"));
     FProgram->start(program, arguments);

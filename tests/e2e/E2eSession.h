@@ -26,10 +26,16 @@ struct WindowGeometry {
     bool Viewable = false;
 };
 
-// One end-to-end run: a private X display (Xvfb, 24 bits deep) with the openbox window manager, the
-// program under test on it, and what a person does there: find windows by their title, move the
+// A maximized window fills the work area as every window manager maximizes: its frame covers the whole
+// area (some keep the frame's borders, just off the area's edges) and what the program draws lies inside
+// it, clear of panels and of the screen's edges.
+void ExpectFillsTheWorkArea(const WindowGeometry& window, const QRect& workArea);
+
+// One end-to-end run: a private X display (Xvfb, 24 bits deep) with a window manager, the program
+// under test on it, and what a person does there: find windows by their title, move the
 // pointer, click, type, press keys, look at the screen, and close the program. Every screenshot of the
-// run is kept as <build>/e2e-shots/<name>/NN-<label>.png. Failures to start the display or to run a
+// run is kept as <build>/e2e-shots/<manager>/<name>/NN-<label>.png. The window manager is the one the
+// environment's SETTINGS_E2E_WM names: openbox (when it names none), xfwm4, metacity or icewm. Failures to start the display or to run a
 // tool throw std::runtime_error.
 class E2eSession {
 public:
@@ -45,8 +51,9 @@ public:
     // The screen's work area as the window manager announces it.
     QRect WorkArea() const;
 
-    // Starts the program on the session's display; its output goes to program.log beside the shots.
-    void StartProgram(const QString& program, const QStringList& arguments = {});
+    // Starts the program on the session's display, with the variables `environment` ("NAME=value") added
+    // to the session's; its output goes to program.log beside the shots.
+    void StartProgram(const QString& program, const QStringList& arguments = {}, const QStringList& environment = {});
     bool ProgramRunning() const;
     // Waits for the program to end by itself; its exit code, or nothing when it is still running after
     // `timeout` (it is then killed) or when it crashed.
@@ -110,6 +117,13 @@ private:
     // Runs an X tool on the session's display and returns what it printed; throws when it fails.
     QByteArray Tool(const QString& program, const QStringList& arguments, bool mayFail = false) const;
     QProcessEnvironment DisplayEnvironment() const;
+    // A window manager as the session starts it.
+    struct WindowManager {
+        const char* Name = "";
+        QString Program;
+        QStringList Arguments;
+    };
+    static const WindowManager& SessionWindowManager();
     void StartServer();
     void StartWindowManager();
     QByteArray GrabPng() const;

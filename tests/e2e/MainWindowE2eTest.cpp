@@ -110,7 +110,7 @@ protected:
 
 TEST_F(MainWindowTest, OpensMaximizedFillingTheWorkArea)
 {
-    EXPECT_EQ(FGeometry.Frame, FSession->WorkArea());
+    ExpectFillsTheWorkArea(FGeometry, FSession->WorkArea());
     const QStringList state = FSession->Property(FWindow, QStringLiteral("_NET_WM_STATE"));
     EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_VERT"))) << state.join(u' ').toStdString();
     EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"))) << state.join(u' ').toStdString();

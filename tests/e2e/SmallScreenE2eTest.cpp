@@ -75,7 +75,7 @@ protected:
 TEST_P(SmallScreenTest, WindowsFitTheScreenAndTheProgramEndsNormally)
 {
     const WindowGeometry main = FSession->Geometry(FMain);
-    EXPECT_EQ(main.Frame, FSession->WorkArea()) << "the main window is maximized to the work area";
+    ExpectFillsTheWorkArea(main, FSession->WorkArea());
 
     const std::optional<WindowId> help = FSession->WaitForWindow(kHelpWindowTitle, 30s);
     ASSERT_TRUE(help.has_value()) << "the help window did not open by itself";
