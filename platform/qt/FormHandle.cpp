@@ -188,8 +188,10 @@ public:
     void SetTabStop(bool) override {}
     void Invalidate(const QRect& box) override
     {
-        if (Typed())
+        if (Typed()) {
             Typed()->Client()->update(box);
+            AnnounceWindowlessChanges(Typed()->Client());
+        }
     }
     void Repaint(const QRect& box) override
     {

@@ -33,10 +33,11 @@ std::vector<QAccessibleInterface*> WindowlessChildren(QAccessibleInterface* surf
     return children;
 }
 
-QAccessibleInterface* ChildNamed(QAccessibleInterface* surface, const QString& name)
+QAccessibleInterface* ChildNamed(QAccessibleInterface* surface, const QString& name,
+                                 QAccessible::Role role = QAccessible::NoRole)
 {
     for (QAccessibleInterface* child : WindowlessChildren(surface))
-        if (child->text(QAccessible::Name) == name)
+        if (child->text(QAccessible::Name) == name && (role == QAccessible::NoRole || child->role() == role))
             return child;
     return nullptr;
 }
@@ -117,23 +118,37 @@ TEST_F(Accessibility, AJumpersNameAndCheckedStateFollowItsCap)
     OpenThroughMenu(Main->IEnableHighlight1);
     QAccessibleInterface* panel = AccessibleOf(Main->IEnablePanel);
     ASSERT_NE(panel, nullptr);
-    QAccessibleInterface* jumper = ChildNamed(panel, QStringLiteral("Jumper, open"));
+    // Named by the label the description places beside it.
+    QAccessibleInterface* jumper = ChildNamed(panel, QStringLiteral("IEN1"), QAccessible::CheckBox);
     ASSERT_NE(jumper, nullptr);
-    EXPECT_EQ(jumper->role(), QAccessible::CheckBox);
     EXPECT_TRUE(jumper->state().checkable);
     EXPECT_FALSE(jumper->state().checked);
     EXPECT_EQ(jumper->rect(), ScreenBox(*Main->IEnableJumper));
-    QAccessibleInterface* label = ChildNamed(panel, QStringLiteral("IEN1"));
+    QAccessibleInterface* label = ChildNamed(panel, QStringLiteral("IEN1"), QAccessible::StaticText);
     ASSERT_NE(label, nullptr) << "a label is named by its caption";
-    EXPECT_EQ(label->role(), QAccessible::StaticText);
 
-    // A tool that keeps the entry reads the new name from it, and finds the same entry under that name.
+    // A tool that keeps the entry reads the new state from it.
     Pick(Main->IEnableBox, 1);
-    EXPECT_EQ(jumper->text(QAccessible::Name), QStringLiteral("Jumper, closed"));
     EXPECT_TRUE(jumper->state().checked);
-    EXPECT_EQ(ChildNamed(panel, QStringLiteral("Jumper, closed")), jumper);
+    EXPECT_EQ(jumper->text(QAccessible::Name), QStringLiteral("IEN1"));
     Main->IEnableJumper->Click();
-    EXPECT_EQ(jumper->text(QAccessible::Name), QStringLiteral("Jumper, open"));
+    EXPECT_FALSE(jumper->state().checked);
+}
+
+// Each jumper of the IRQ row is named by the number beside it, which must be the IRQ its item of the
+// combo box sets ("IRQ5" for jumper 4).
+TEST_F(Accessibility, EveryIRQJumperIsNamedByTheIRQItSets)
+{
+    OpenThroughMenu(Main->IRQHighlight1);
+    QAccessibleInterface* panel = AccessibleOf(Main->IRQPanel);
+    for (int k = 1; k <= 11; ++k) {
+        QString expected = Main->IRQBox->Items()->Strings(k);
+        expected.insert(3, u' ');
+        SCOPED_TRACE(expected.toStdString());
+        QAccessibleInterface* jumper = ChildNamed(panel, expected, QAccessible::CheckBox);
+        ASSERT_NE(jumper, nullptr);
+        EXPECT_EQ(jumper->rect(), ScreenBox(*IRQJumpers[static_cast<size_t>(k)]));
+    }
 }
 
 TEST_F(Accessibility, TheSwitchBlockTellsItsAddressAndEverySwitch)
@@ -145,20 +160,44 @@ TEST_F(Accessibility, TheSwitchBlockTellsItsAddressAndEverySwitch)
     // Bit 9 of 0x200 is set and sits away from ON; the other five switches stand at ON.
     EXPECT_EQ(block->text(QAccessible::Description),
               QStringLiteral("A4 on, A5 on, A6 on, A7 on, A8 on, A9 off"));
+    auto expectSwitches = [&](const char* positions) {
+        ASSERT_EQ(block->childCount(), 6);
+        QRect previous;
+        for (int i = 0; i < 6; ++i) {
+            QAccessibleInterface* knob = block->child(i);
+            ASSERT_NE(knob, nullptr);
+            const bool on = positions[i] == '1';
+            SCOPED_TRACE(i);
+            EXPECT_EQ(knob->text(QAccessible::Name), QStringLiteral("A%1").arg(4 + i));
+            EXPECT_EQ(knob->text(QAccessible::Description), on ? QStringLiteral("ON") : QStringLiteral("off"));
+            EXPECT_EQ(knob->role(), QAccessible::CheckBox);
+            EXPECT_EQ(knob->state().checked, on);
+            EXPECT_TRUE(knob->state().readOnly);
+            EXPECT_EQ(knob->parent(), block);
+            EXPECT_EQ(block->indexOfChild(knob), i);
+            // Each switch's own slot, inside the block, the next one further along it.
+            EXPECT_TRUE(block->rect().contains(knob->rect()));
+            EXPECT_FALSE(knob->rect().intersects(previous));
+            EXPECT_EQ(block->childAt(knob->rect().center().x(), knob->rect().center().y()), knob);
+            previous = knob->rect();
+        }
+    };
+    expectSwitches("111110");
     Type(QStringLiteral("2a0"));
     EXPECT_EQ(ChildNamed(panel, QStringLiteral("Address switch, 2A0")), block);
     EXPECT_EQ(block->text(QAccessible::Description),
               QStringLiteral("A4 on, A5 off, A6 on, A7 off, A8 on, A9 off"));
+    expectSwitches("101010");
 }
 
-TEST_F(Accessibility, TheBufferJumperNamesThePinsItsCapBridgesOnTheScreen)
+TEST_F(Accessibility, TheBufferJumperNamesThePinsItsCapBridgesByTheirLabels)
 {
     OpenThroughMenu(Main->BufferHighlight);
     QAccessibleInterface* panel = AccessibleOf(Main->BufferPanel);
-    // Turned a quarter clockwise, the upright left end (TST) lies at the top.
-    ASSERT_NE(ChildNamed(panel, QStringLiteral("Three-pin jumper, cap on the upper two pins")), nullptr);
+    QAccessibleInterface* jumper = ChildNamed(panel, QStringLiteral("Three-pin jumper, cap on TST"));
+    ASSERT_NE(jumper, nullptr);
     Pick(Main->BufferBox, 1);
-    EXPECT_NE(ChildNamed(panel, QStringLiteral("Three-pin jumper, cap on the lower two pins")), nullptr);
+    EXPECT_EQ(jumper->text(QAccessible::Name), QStringLiteral("Three-pin jumper, cap on BEN"));
     EXPECT_NE(ChildNamed(panel, QStringLiteral("TST")), nullptr);
     EXPECT_NE(ChildNamed(panel, QStringLiteral("BEN")), nullptr);
 }
@@ -185,23 +224,44 @@ TEST_F(Accessibility, ARebuiltJumperRowReplacesItsEntries)
         EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
 }
 
-TEST_F(Accessibility, WindowedControlsAreNamedByWhatTheyShow)
+TEST_F(Accessibility, WindowedControlsAreNamedByWhatTheyShowOrSet)
 {
-    OpenThroughMenu(Main->BaseHighlight);
-    TPopupForm* popup = Main->BaseHighlight->Popup();
-    ASSERT_NE(popup, nullptr);
     auto nameOf = [](TWinControl* control) {
         auto* window = dynamic_cast<QtWindow*>(control->Handle());
         return QAccessible::queryAccessibleInterface(window->Widget())->text(QAccessible::Name);
     };
-    EXPECT_EQ(nameOf(popup), QStringLiteral("Base Address"));
     EXPECT_EQ(nameOf(Main.get()), QStringLiteral("Setup"));
-    auto* done = qobject_cast<TButton*>(popup->FindComponent(QStringLiteral("DoneButton")));
-    ASSERT_NE(done, nullptr);
-    EXPECT_EQ(nameOf(done), QStringLiteral("Done"));
-    // An edit shows its value, which is no name.
-    EXPECT_NE(nameOf(Main->BaseEdit), QStringLiteral("BaseEdit"));
-    EXPECT_NE(nameOf(Main->BaseEdit), QStringLiteral("200"));
+    struct Case {
+        TBoardHighlight* Circle;
+        TWinControl* Choice;
+        const char* Name;
+    };
+    for (const Case& c : {Case{Main->BaseHighlight, Main->BaseEdit, "Base Address"},
+                          Case{Main->IRQHighlight1, Main->IRQBox, "IRQ Level"},
+                          Case{Main->IEnableHighlight1, Main->IEnableBox, "IRQ Enable"},
+                          Case{Main->BufferHighlight, Main->BufferBox, "Buffer Enabling"}}) {
+        SCOPED_TRACE(c.Name);
+        OpenThroughMenu(c.Circle);
+        // Whichever of the linked circles built it.
+        auto* popup = qobject_cast<TPopupForm*>(GetParentForm(c.Choice));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(nameOf(popup), QString::fromLatin1(c.Name));
+        // The choice sets what the popup's caption names, whatever it shows now.
+        EXPECT_EQ(nameOf(c.Choice), QString::fromLatin1(c.Name));
+        auto* memo = qobject_cast<TMemo*>(popup->FindComponent(QStringLiteral("StatusMemo")));
+        ASSERT_NE(memo, nullptr);
+        EXPECT_EQ(nameOf(memo), QString::fromLatin1(c.Name));
+        // The explanation is read through the text interface.
+        QAccessibleInterface* text = QAccessible::queryAccessibleInterface(
+            dynamic_cast<QtWindow*>(memo->Handle())->Widget());
+        ASSERT_NE(text->textInterface(), nullptr);
+        ASSERT_GT(memo->Lines()->Count(), 0);
+        EXPECT_TRUE(text->textInterface()->text(0, text->textInterface()->characterCount())
+                        .contains(memo->Lines()->Strings(0)));
+        auto* done = qobject_cast<TButton*>(popup->FindComponent(QStringLiteral("DoneButton")));
+        ASSERT_NE(done, nullptr);
+        EXPECT_EQ(nameOf(done), QStringLiteral("Done"));
+    }
 }
 
 TEST(AccessibleNames, AThreePinJumperNamesItsCapByWhereThePictureTurnsIt)
