@@ -3,6 +3,10 @@
 #include "platform/qt/QtWindow.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +44,43 @@ QAccessibleInterface* ChildNamed(QAccessibleInterface* surface, const QString& n
         if (child->text(QAccessible::Name) == name && (role == QAccessible::NoRole || child->role() == role))
             return child;
     return nullptr;
+}
+
+QAccessibleInterface* WindowedAccessible(TWinControl* control)
+{
+    return QAccessible::queryAccessibleInterface(dynamic_cast<QtWindow*>(control->Handle())->Widget());
+}
+
+// Counts the change events of a box while they still run its handler.
+class ChangeCounter {
+public:
+    template <typename Box>
+    explicit ChangeCounter(Box* box)
+    {
+        const TNotifyEvent handler = box->OnChange;
+        box->OnChange = TNotifyEvent(
+            box,
+            [this, handler](TObject* sender) {
+                ++Count;
+                handler(sender);
+            },
+            1);
+    }
+    int Count = 0;
+};
+
+void ReplaceText(QAccessibleInterface* box, const QString& text)
+{
+    ASSERT_NE(box->editableTextInterface(), nullptr);
+    box->editableTextInterface()->replaceText(0, box->textInterface()->characterCount(), text);
+}
+
+void Press(QAccessibleInterface* control, const QString& action)
+{
+    ASSERT_NE(control->actionInterface(), nullptr) << control->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(control->actionInterface()->actionNames(), QStringList{action});
+    control->actionInterface()->doAction(action);
+    QCoreApplication::processEvents();
 }
 
 QRect ScreenBox(const TControl& control)
@@ -262,6 +303,92 @@ TEST_F(Accessibility, WindowedControlsAreNamedByWhatTheyShowOrSet)
         ASSERT_NE(done, nullptr);
         EXPECT_EQ(nameOf(done), QStringLiteral("Done"));
     }
+}
+
+TEST_F(Accessibility, AJumpersActionIsItsClickAndTheChoiceFollows)
+{
+    OpenThroughMenu(Main->IRQHighlight1);
+    QAccessibleInterface* panel = AccessibleOf(Main->IRQPanel);
+    QAccessibleInterface* irq5 = ChildNamed(panel, QStringLiteral("IRQ 5"), QAccessible::CheckBox);
+    ASSERT_NE(irq5, nullptr);
+    Press(irq5, QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(Main->IRQBox->Text(), QStringLiteral("IRQ5"));
+    EXPECT_TRUE(irq5->state().checked);
+    // One of many: another jumper takes the cap from it.
+    Press(ChildNamed(panel, QStringLiteral("IRQ 10"), QAccessible::CheckBox), QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(Main->IRQBox->Text(), QStringLiteral("IRQ10"));
+    EXPECT_FALSE(irq5->state().checked);
+
+    OpenThroughMenu(Main->BufferHighlight);
+    QAccessibleInterface* buffer = ChildNamed(AccessibleOf(Main->BufferPanel), QStringLiteral("Three-pin jumper, cap on TST"));
+    ASSERT_NE(buffer, nullptr);
+    Press(buffer, QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(Main->BufferBox->ItemIndex(), 1);
+    EXPECT_EQ(buffer->text(QAccessible::Name), QStringLiteral("Three-pin jumper, cap on BEN"));
+
+    // A label has nothing to do.
+    EXPECT_EQ(ChildNamed(AccessibleOf(Main->BufferPanel), QStringLiteral("TST"))->actionInterface(), nullptr);
+}
+
+TEST_F(Accessibility, ACirclesActionOpensItsPopupPinnedAsItsMenuEntryDoes)
+{
+    QAccessibleInterface* board = AccessibleOf(Main->BoardImage1);
+    QAccessibleInterface* circle = ChildNamed(board, QStringLiteral("Buffer Enabling"));
+    ASSERT_NE(circle, nullptr);
+    Press(circle, QAccessibleActionInterface::pressAction());
+    TPopupForm* popup = Main->BufferHighlight->Popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->Visible());
+    EXPECT_TRUE(Main->BufferHighlight->MenuEntry()->Checked()) << "pinned";
+    EXPECT_TRUE(circle->state().expanded);
+    // Pressed again it stays open: the action opens, it does not toggle.
+    Press(circle, QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(popup->Visible());
+}
+
+// Voice control and screen readers set a choice through the boxes' accessible interfaces; that choice is
+// the user's, so the change handlers run, once. The program's own assignments still run none.
+TEST_F(Accessibility, ATextOrItemSetByAToolIsTheUsersChoice)
+{
+    OpenThroughMenu(Main->IRQHighlight1);
+    ChangeCounter irqChanges(Main->IRQBox);
+    QAccessibleInterface* box = WindowedAccessible(Main->IRQBox);
+    ASSERT_EQ(box->role(), QAccessible::ComboBox);
+    ASSERT_EQ(box->childCount(), 2);
+    ReplaceText(box->child(1), QStringLiteral("IRQ5"));
+    EXPECT_EQ(Main->IRQBox->ItemIndex(), 4);
+    EXPECT_TRUE(IRQJumpers[4]->Closed());
+    EXPECT_EQ(irqChanges.Count, 1);
+    EXPECT_EQ(box->text(QAccessible::Value), QStringLiteral("IRQ5"));
+
+    // An item selected in the list, while it is closed.
+    ASSERT_NE(box->child(0)->tableInterface(), nullptr);
+    EXPECT_TRUE(box->child(0)->tableInterface()->selectRow(7));
+    EXPECT_EQ(Main->IRQBox->ItemIndex(), 7);
+    EXPECT_TRUE(IRQJumpers[7]->Closed());
+    EXPECT_FALSE(IRQJumpers[4]->Closed());
+    EXPECT_EQ(irqChanges.Count, 2);
+
+    Main->IRQBox->SetItemIndex(2);
+    Main->IRQBox->SetText(QStringLiteral("IRQ3"));
+    EXPECT_EQ(irqChanges.Count, 2) << "the program's own choice";
+
+    // Typing stays one change per key.
+    auto* line = dynamic_cast<QComboBox*>(dynamic_cast<QtWindow*>(Main->IRQBox->Handle())->Widget())->lineEdit();
+    line->clear();
+    const int before = irqChanges.Count;
+    for (const char key : {'I', 'R', 'Q', '2'}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QLatin1Char(key)));
+        QCoreApplication::sendEvent(line, &press);
+    }
+    EXPECT_EQ(irqChanges.Count, before + 4);
+    EXPECT_TRUE(IRQJumpers[1]->Closed());
+
+    OpenThroughMenu(Main->BaseHighlight);
+    ChangeCounter baseChanges(Main->BaseEdit);
+    ReplaceText(WindowedAccessible(Main->BaseEdit), QStringLiteral("3f0"));
+    EXPECT_EQ(Main->BaseBA->BaseAddressStr(), QStringLiteral("3F0"));
+    EXPECT_EQ(baseChanges.Count, 1);
 }
 
 TEST(AccessibleNames, AThreePinJumperNamesItsCapByWhereThePictureTurnsIt)
