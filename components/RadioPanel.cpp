@@ -2,6 +2,8 @@
 
 #include "components/SettingWidgets.h"
 
+#include "platform/Forms.h"
+
 TRadioPanel::TRadioPanel(TComponent* owner) : TCustomPanel(owner)
 {
     SetAnchors(AnchorsLeftTop());
@@ -25,6 +27,12 @@ void TRadioPanel::SetFinalAnchors(TAnchors anchors)
     if (FInPopup)
         SetAnchors(anchors);
     FFinalAnchors = anchors;
+}
+
+QString TRadioPanel::AccessibleName() const
+{
+    const TForm* form = GetParentForm(this);
+    return form ? RemoveAccelChars(form->Caption()) : QString();
 }
 
 void TRadioPanel::SelectRadioJumper(TTwoJumper* jumper)

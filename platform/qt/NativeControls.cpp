@@ -205,6 +205,13 @@ public:
             Typed()->setEditText(text);
     }
     QString Text() const override { return Typed()->currentText(); }
+    // The text box takes the keyboard focus for the combo box, so a screen reader names it alike.
+    void SetAccessibleName(const QString& name) override
+    {
+        WidgetHandle::SetAccessibleName(name);
+        if (QLineEdit* line = Typed()->lineEdit(); line && line->accessibleName() != name)
+            line->setAccessibleName(name);
+    }
 
 private:
     // The program's own change: no signal of it reaches the control.

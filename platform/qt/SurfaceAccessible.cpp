@@ -230,7 +230,7 @@ private:
 
 class SurfaceAccessible : public QAccessibleWidget {
 public:
-    explicit SurfaceAccessible(SurfaceWidget* surface) : QAccessibleWidget(surface) {}
+    explicit SurfaceAccessible(SurfaceWidget* surface) : QAccessibleWidget(surface, QAccessible::Grouping) {}
 
     ~SurfaceAccessible() override
     {

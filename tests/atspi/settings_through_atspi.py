@@ -267,6 +267,77 @@ def walk_next(app, popup):
     return seen
 
 
+def focused(app):
+    """The innermost node that says it has the focus (a menu bar has it while one of its entries is
+    active), leaving out a text box's inner viewport, which the toolkit marks along with its text box."""
+    found = None
+    for window in windows(app):
+        if showing(window):
+            for node in walk(window):
+                if node.getState().contains(pyatspi.STATE_FOCUSED) and showing(node) \
+                        and not (node.getRoleName() == "filler" and found is not None and node.parent == found):
+                    found = node
+    return found
+
+
+def describe(node):
+    if node is None:
+        return "nowhere"
+    window = node
+    while window.parent is not None and window.parent.getRoleName() != "application":
+        window = window.parent
+    what = f"{node.getRoleName()} {node.name!r}"
+    if node.parent is not None and node.parent.getRoleName() == "combo box":
+        what = f"the text box of combo box {node.parent.name!r}"
+    return f"{what} in {window.name!r}"
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
+
+
+def keyboard_walk(app):
+    """The walk without a pointer: the Settings menu from the keyboard, then Tab around the popup and
+    Done from the keyboard. Returns where the focus landed at each step."""
+    steps = []
+
+    def step(what, expected, expectation):
+        try:
+            node = wait_for(f"the focus on {expectation} after {what}",
+                            lambda: (n := focused(app)) and expected(n) and n, 5)
+        except Failure as failure:
+            raise Failure(f"{failure}; it is on {describe(focused(app))}") from None
+        steps.append(f"{what}: {describe(node)}")
+
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Setup$"], check=True,
+                            capture_output=True, text=True).stdout.split()[0]
+    subprocess.run(["xdotool", "windowactivate", window], check=True, stderr=subprocess.DEVNULL)
+    wait_for("the main window to be active", lambda: main_window(app).getState().contains(pyatspi.STATE_ACTIVE))
+    key("alt+s")
+    step("Alt+S", lambda n: n.getRoleName() == "menu item" and n.name == "Base Address", "Base Address")
+    key("i")
+    popup = wait_for("the IRQ Level popup", lambda: (p := shown_popup(app)) and p.name == "IRQ Level" and p)
+    step("I (IRQ Level)", lambda n: n.getRoleName() == "panel" and n.name == "IRQ Level", "the IRQ Level panel")
+    # The combo box's own text box takes the focus for it.
+    order = ["combo box 'IRQ Level'", "push button 'Previous'", "push button 'Next'", "push button 'Done'"]
+    names = {"combo box 'IRQ Level'": ("text", "IRQ Level"), "push button 'Previous'": ("push button", "Previous"),
+             "push button 'Next'": ("push button", "Next"), "push button 'Done'": ("push button", "Done")}
+    for target in order:
+        role, name = names[target]
+        key("Tab")
+        step("Tab", lambda n: n.getRoleName() == role and n.name == name
+             and (role != "text" or n.parent.getRoleName() == "combo box"), target)
+    key("Tab")
+    step("Tab", lambda n: n.getRoleName() == "text" and n.name == "IRQ Level" and n.parent.getRoleName() != "combo box",
+         "the explanation")
+    key("shift+Tab")
+    step("Shift+Tab", lambda n: n.getRoleName() == "push button" and n.name == "Done", "Done")
+    key("space")
+    wait_for("the popup to close", lambda: not showing(popup))
+    step("Space on Done", lambda n: True, "anything")
+    return steps
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
@@ -291,6 +362,9 @@ def main():
         popup = irq_level(app)
         seen = walk_next(app, popup)
         print(f"Next from IRQ Level: {' > '.join(seen[1:])}")
+        done(app, shown_popup(app))
+        for line in keyboard_walk(app):
+            print("  " + line)
         do_action(menu_entry(app, "File", "Exit"), "press")
         status = program.wait(timeout=10)
         check(status == 0, f"File > Exit ends the program with 0, not {status}")

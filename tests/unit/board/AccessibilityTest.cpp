@@ -289,6 +289,8 @@ TEST_F(Accessibility, WindowedControlsAreNamedByWhatTheyShowOrSet)
         EXPECT_EQ(nameOf(popup), QString::fromLatin1(c.Name));
         // The choice sets what the popup's caption names, whatever it shows now.
         EXPECT_EQ(nameOf(c.Choice), QString::fromLatin1(c.Name));
+        // The option panel, which the popup gives the focus first.
+        EXPECT_EQ(nameOf(c.Choice->Parent()), QString::fromLatin1(c.Name));
         auto* memo = qobject_cast<TMemo*>(popup->FindComponent(QStringLiteral("StatusMemo")));
         ASSERT_NE(memo, nullptr);
         EXPECT_EQ(nameOf(memo), QString::fromLatin1(c.Name));
