@@ -187,8 +187,14 @@ def base_address(app):
     popup = open_through_menu(app, "Base Address")
     edit = find(popup, "text", "Base Address")
     check(edit is not None, "the base address edit is named by its popup")
+    renamed = []
+    listener = lambda event: renamed.append(event.source.name)
+    pyatspi.Registry.registerEventListener(listener, "object:property-change:accessible-name")
     for typed in ("2a0", "3f0", "200"):
+        del renamed[:]
         edit.queryEditableText().setTextContents(typed)
+        # A screen reader hears the block's new name.
+        wait_for(f"the block's name-changed event for {typed}", lambda: f"Address switch, {typed.upper()}" in renamed)
         address = int(typed, 16)
         block = wait_for(f"the switch block to show {typed}",
                          lambda: find(popup, name=f"Address switch, {typed.upper()}"))
@@ -201,12 +207,18 @@ def base_address(app):
             at_on = not (address >> bit) & 1
             check(checked(switch) == at_on and switch.description == ("ON" if at_on else "off"),
                   f"{typed}: {switch.name} is {'ON' if at_on else 'off'}")
+    pyatspi.Registry.deregisterEventListener(listener, "object:property-change:accessible-name")
     return popup
 
 
 def irq_level(app):
     popup = open_through_menu(app, "IRQ Level")
     box = choice_box(popup, "IRQ Level")
+    # An item selected in the closed list is a choice too, as a tool makes it through the list's table.
+    items = find(box, "list")
+    check(items.queryTable().addRowSelection(IRQS.index(11) + 1), "the list takes the selection of IRQ11")
+    wait_for("jumper IRQ 11 to close", lambda: checked(irq_jumpers(popup)["IRQ 11"]))
+    check(text_of(find(box, "text")) == "IRQ11", "the combo box shows the selected item")
     for irq in (5, 15, 2):
         choose(box, f"IRQ{irq}")
         wait_for(f"jumper IRQ {irq} to close", lambda: checked(irq_jumpers(popup)[f"IRQ {irq}"]))
