@@ -140,7 +140,8 @@ QAccessibleInterface* ComboBoxAccessibleFactory(const QString&, QObject* object)
 // an item picked from the list or the text typed, as for any box, and as well the text an assistive tool
 // sets into the text box or the item it selects in the list (while the list is closed, a tool's
 // selection is the choice; while it is open, the pick is, as for a person). A pick that changes the item
-// also changes the text and is then activated; it is told once, as a new item.
+// also changes the text and is then activated; it is told once, as a new item. A text that changed
+// without being typed is told once the current turn of work is done, unless the new item told it.
 class ComboBoxHandleImpl : public WidgetHandle<ComboBoxHandle, QComboBox> {
 public:
     explicit ComboBoxHandleImpl(MessageSink& sink) : WidgetHandle(sink, new ComboBoxWidget)
@@ -152,11 +153,11 @@ public:
         (void)described;
         // Typed text is the user's own: it is neither added to the list nor completed.
         Typed()->setInsertPolicy(QComboBox::NoInsert);
-        QObject::connect(Typed(), &QComboBox::currentIndexChanged, Typed(), [this](int index) {
+        QObject::connect(Typed(), &QComboBox::currentIndexChanged, Typed(), [this] {
             if (FSetting)
                 return;
-            FIndex = index;
             FIndexToldBeforeActivation = true;
+            FToldText = Typed()->currentText();
             // The activation, when a pick makes one, follows at once; a tool's selection has none.
             QTimer::singleShot(0, Typed(), [this] { FIndexToldBeforeActivation = false; });
             Notify(this, CBN_SELCHANGE);
@@ -175,11 +176,19 @@ public:
         Typed()->setEditable(editable);
         if (editable) {
             Typed()->setCompleter(nullptr);
-            QObject::connect(Typed()->lineEdit(), &QLineEdit::textChanged, Typed(), [this](const QString& text) {
-                // The new item's text, while the item changes: told as the new item.
-                if (FSetting || (Typed()->currentIndex() != FIndex && text == Typed()->itemText(Typed()->currentIndex())))
-                    return;
+            QObject::connect(Typed()->lineEdit(), &QLineEdit::textEdited, Typed(), [this](const QString& text) {
+                FToldText = text;
                 Notify(this, CBN_EDITCHANGE);
+            });
+            QObject::connect(Typed()->lineEdit(), &QLineEdit::textChanged, Typed(), [this] {
+                if (FSetting)
+                    return;
+                QTimer::singleShot(0, Typed(), [this] {
+                    if (!Typed()->lineEdit() || Typed()->lineEdit()->text() == FToldText)
+                        return;
+                    FToldText = Typed()->lineEdit()->text();
+                    Notify(this, CBN_EDITCHANGE);
+                });
             });
         }
         ListenToToolSelection();
@@ -221,7 +230,7 @@ private:
         ~Setting()
         {
             FBox.FSetting = false;
-            FBox.FIndex = FBox.Typed()->currentIndex();
+            FBox.FToldText = FBox.Typed()->currentText();
         }
         Setting(const Setting&) = delete;
         Setting& operator=(const Setting&) = delete;
@@ -247,7 +256,8 @@ private:
     }
 
     bool FSetting = false;
-    int FIndex = -1;
+    // The text the control last heard of, or set itself.
+    QString FToldText;
     bool FIndexToldBeforeActivation = false;
     QPointer<QItemSelectionModel> FSelection;
 };

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -73,6 +74,7 @@ void ReplaceText(QAccessibleInterface* box, const QString& text)
 {
     ASSERT_NE(box->editableTextInterface(), nullptr);
     box->editableTextInterface()->replaceText(0, box->textInterface()->characterCount(), text);
+    QCoreApplication::processEvents();
 }
 
 void Press(QAccessibleInterface* control, const QString& action)
@@ -378,6 +380,7 @@ TEST_F(Accessibility, ATextOrItemSetByAToolIsTheUsersChoice)
     // Typing stays one change per key.
     auto* line = dynamic_cast<QComboBox*>(dynamic_cast<QtWindow*>(Main->IRQBox->Handle())->Widget())->lineEdit();
     line->clear();
+    QCoreApplication::processEvents();
     const int before = irqChanges.Count;
     for (const char key : {'I', 'R', 'Q', '2'}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QLatin1Char(key)));
@@ -385,6 +388,24 @@ TEST_F(Accessibility, ATextOrItemSetByAToolIsTheUsersChoice)
     }
     EXPECT_EQ(irqChanges.Count, before + 4);
     EXPECT_TRUE(IRQJumpers[1]->Closed());
+
+    // A pick from the open list changes the item, its text and activates it: one change. Picking the
+    // same item again is a change of its own, as before. (Opening the list puts the current item's text
+    // back in place of the typed one, which the drawing follows too.)
+    auto* combo = dynamic_cast<QComboBox*>(dynamic_cast<QtWindow*>(Main->IRQBox->Handle())->Widget());
+    for (int round = 0; round < 2; ++round) {
+        combo->showPopup();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Main->IRQBox->Text(), combo->currentText());
+        const int expected = irqChanges.Count + 1;
+        combo->view()->setCurrentIndex(combo->model()->index(9, 0));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(combo->view(), &enter);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Main->IRQBox->ItemIndex(), 9);
+        EXPECT_TRUE(IRQJumpers[9]->Closed());
+        EXPECT_EQ(irqChanges.Count, expected);
+    }
 
     OpenThroughMenu(Main->BaseHighlight);
     ChangeCounter baseChanges(Main->BaseEdit);
