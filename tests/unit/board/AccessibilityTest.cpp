@@ -289,6 +289,7 @@ TEST_F(Accessibility, WindowedControlsAreNamedByWhatTheyShowOrSet)
         auto* popup = qobject_cast<TPopupForm*>(GetParentForm(c.Choice));
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(nameOf(popup), QString::fromLatin1(c.Name));
+        EXPECT_EQ(WindowedAccessible(popup)->role(), QAccessible::Window);
         // The choice sets what the popup's caption names, whatever it shows now.
         EXPECT_EQ(nameOf(c.Choice), QString::fromLatin1(c.Name));
         // The option panel, which the popup gives the focus first.
