@@ -2,8 +2,6 @@
 
 #include "components/SettingWidgets.h"
 
-#include "platform/Forms.h"
-
 TRadioPanel::TRadioPanel(TComponent* owner) : TCustomPanel(owner)
 {
     SetAnchors(AnchorsLeftTop());
@@ -31,8 +29,7 @@ void TRadioPanel::SetFinalAnchors(TAnchors anchors)
 
 QString TRadioPanel::AccessibleName() const
 {
-    const TForm* form = GetParentForm(this);
-    return form ? RemoveAccelChars(form->Caption()) : QString();
+    return WindowCaptionOf(*this);
 }
 
 void TRadioPanel::SelectRadioJumper(TTwoJumper* jumper)

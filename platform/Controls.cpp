@@ -1207,6 +1207,12 @@ TForm* GetParentForm(const TControl* control)
     return top ? qobject_cast<TForm*>(const_cast<TControl*>(top)) : nullptr;
 }
 
+QString WindowCaptionOf(const TControl& control)
+{
+    const TControl* window = GetParentForm(&control);
+    return window ? RemoveAccelChars(window->Caption()) : QString();
+}
+
 QString RemoveAccelChars(const QString& caption)
 {
     QString text;

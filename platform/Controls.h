@@ -401,3 +401,6 @@ TForm* GetParentForm(const TControl* control);
 
 // A caption as it is shown: an ampersand marks the accelerator and is not shown; a doubled one shows one.
 QString RemoveAccelChars(const QString& caption);
+// The caption of the window the control sits in, as shown; empty for a control outside any window. A
+// box that shows a value rather than a caption is named by it for assistive tools.
+QString WindowCaptionOf(const TControl& control);

@@ -1,7 +1,5 @@
 #include "platform/StdCtrls.h"
 
-#include "platform/Forms.h"
-
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -84,12 +82,6 @@ constexpr int LabelReach = 16;
 int GapBetween(int firstStart, int firstEnd, int secondStart, int secondEnd)
 {
     return std::max({0, secondStart - firstEnd, firstStart - secondEnd});
-}
-
-QString CaptionOfWindowOf(const TControl& control)
-{
-    const TForm* form = GetParentForm(&control);
-    return form ? RemoveAccelChars(form->Caption()) : QString();
 }
 } // namespace
 
@@ -230,7 +222,7 @@ void TEdit::Change()
 
 QString TEdit::AccessibleName() const
 {
-    return CaptionOfWindowOf(*this);
+    return WindowCaptionOf(*this);
 }
 
 void TEdit::Dispatch(TMessage& message)
@@ -318,7 +310,7 @@ void TComboBox::Change()
 
 QString TComboBox::AccessibleName() const
 {
-    return CaptionOfWindowOf(*this);
+    return WindowCaptionOf(*this);
 }
 
 void TComboBox::Dispatch(TMessage& message)
@@ -406,7 +398,7 @@ void TMemo::LinesChanged(TObject*)
 
 QString TMemo::AccessibleName() const
 {
-    return CaptionOfWindowOf(*this);
+    return WindowCaptionOf(*this);
 }
 
 void TMemo::Dispatch(TMessage& message)
