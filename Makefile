@@ -3,7 +3,8 @@
 #   make run     build the program and start it (on a private screen when there is no display)
 #   make test    build everything and run every test: `check`, `check-windows`, `check-robust`, then
 #                `check-package`
-#   make check   the unit and end-to-end tests alone (the quick pass while working)
+#   make check   the unit and end-to-end tests alone (the quick pass while working), then check-atspi
+#   make check-atspi  the program worked through AT-SPI alone, as a screen reader or voice control does
 #   make bench   start-up time and peak memory against a bare window with a menu bar, and in-process
 #                benchmarks of the popup, a full repaint and the circles' looks
 #   make fuzz    build the libFuzzer harnesses with clang and run each for FUZZ_SECONDS
@@ -41,6 +42,8 @@ PACKAGES += appstream
 # The other window managers the end-to-end tests run under (xfwm4 reads its settings over a session
 # bus), and a Wayland compositor with Xwayland and the toolkit's Wayland backend.
 PACKAGES += xfwm4 metacity icewm dbus-daemon weston xwayland qt6-wayland
+# The accessibility bus and its Python client, for the program worked through AT-SPI.
+PACKAGES += at-spi2-core python3-pyatspi dbus
 VALGRIND_PACKAGES := $(PACKAGES) valgrind
 DEB_PACKAGES := $(PACKAGES) dpkg-dev debhelper qt6-qpa-plugins
 PACKAGE_TEST_PACKAGES := $(DEB_PACKAGES) lintian
@@ -126,12 +129,13 @@ wait_for() {
 }
 endef
 
-.PHONY: help run test check bench fuzz sanitize valgrind check-robust check-windows deb check-package
+.PHONY: help run test check check-atspi bench fuzz sanitize valgrind check-robust check-windows deb check-package
 
 help:
 	@echo "make run     build the program and start it (on a private screen when there is no display)"
 	@echo "make test    build everything and run every test: check, then check-robust"
-	@echo "make check   the unit and end-to-end tests alone"
+	@echo "make check   the unit and end-to-end tests alone, then check-atspi"
+	@echo "make check-atspi  the program worked through AT-SPI alone, as a screen reader does"
 	@echo "make bench   start-up time and peak memory against a bare window, and in-process benchmarks"
 	@echo "make fuzz    run the libFuzzer harnesses for FUZZ_SECONDS each (default $(FUZZ_SECONDS))"
 	@echo "make sanitize  run the unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -177,8 +181,18 @@ check:
 	ensure_packages $(PACKAGES)
 	build_targets
 	use_runtime_dir $(BUILD)
-	cd $(BUILD)
-	ctest -j 2 --output-on-failure
+	(cd $(BUILD) && ctest -j 2 --output-on-failure)
+	$(MAKE) --no-print-directory check-atspi
+
+# Through AT-SPI alone, without a pointer position or a pixel: each popup opened from the Settings menu,
+# each choice made in its combo box or edit, every jumper and switch read back, a jumper toggled by its
+# action, Next walked around the popups. The output folder gets one popup's tree as a screen reader sees it.
+check-atspi:
+	@$(SHELL_FUNCTIONS)
+	ensure_packages $(PACKAGES)
+	build_targets Settings
+	start_private_display
+	tests/atspi/run.sh $(BUILD)/app/Settings $(BUILD)/atspi
 
 bench:
 	@$(SHELL_FUNCTIONS)

@@ -131,6 +131,9 @@ void TMainForm::IRQPanelEnter(TObject*)
         jumper->SetLeft(place.Left);
         jumper->SetTop(place.Top);
         jumper->SetParent(IRQPanel);
+        // The label beside each jumper gives only its number; the jumper tells tools the whole IRQ.
+        if (const TCustomLabel* label = LabelBeside(*jumper, jumper->BoundsRect()))
+            jumper->SetCaption(QStringLiteral("IRQ ") + label->AccessibleName());
         jumper->OnClick = TNotifyEvent(this, &TMainForm::IRQJumperClick);
     }
     IRQBox->SetItemIndex(0);

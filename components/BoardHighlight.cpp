@@ -327,6 +327,17 @@ TAccessibleState TBoardHighlight::AccessibleState() const
     return state;
 }
 
+TAccessibleAction TBoardHighlight::AccessibleAction() const
+{
+    return FCreatePopup ? TAccessibleAction::Press : TAccessibleAction::None;
+}
+
+void TBoardHighlight::DoAccessibleAction()
+{
+    if (FCreatePopup)
+        EntryClick(this);
+}
+
 void TBoardHighlight::Pin()
 {
     if (FPopup) {

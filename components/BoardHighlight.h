@@ -93,6 +93,9 @@ public:
     QString AccessibleName() const override;
     TAccessibleRole AccessibleRole() const override;
     TAccessibleState AccessibleState() const override;
+    // Opens the popup pinned, as the circle's menu entry does.
+    TAccessibleAction AccessibleAction() const override;
+    void DoAccessibleAction() override;
 
     // Keeps the popup open when the pointer leaves, and checks the menu entry; for linked circles too.
     void Pin();

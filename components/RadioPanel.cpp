@@ -27,6 +27,11 @@ void TRadioPanel::SetFinalAnchors(TAnchors anchors)
     FFinalAnchors = anchors;
 }
 
+QString TRadioPanel::AccessibleName() const
+{
+    return WindowCaptionOf(*this);
+}
+
 void TRadioPanel::SelectRadioJumper(TTwoJumper* jumper)
 {
     bool changed = false;

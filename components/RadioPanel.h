@@ -72,6 +72,10 @@ public:
     // opens; OnRadioChange runs when that changed anything.
     void SelectRadioJumper(TTwoJumper* jumper);
 
+    // The panel takes the keyboard focus when its popup opens; like the choice inside it, it is named by
+    // the popup's caption, which says what it sets.
+    QString AccessibleName() const override;
+
     TRadioPanelChangeEvent OnRadioChange;
     TNotifyEvent OnActivate;
     TNotifyEvent OnDeactivate;

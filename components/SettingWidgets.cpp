@@ -3,6 +3,7 @@
 #include "components/RadioPanel.h"
 
 #include "platform/Forms.h"
+#include "platform/StdCtrls.h"
 
 #include <QStringList>
 
@@ -179,7 +180,10 @@ void TTwoJumper::Click()
 
 QString TTwoJumper::AccessibleName() const
 {
-    return FClosed ? QStringLiteral("Jumper, closed") : QStringLiteral("Jumper, open");
+    if (!Caption().isEmpty())
+        return Caption();
+    const TCustomLabel* label = LabelBeside(*this, BoundsRect());
+    return label ? label->AccessibleName() : QStringLiteral("Jumper");
 }
 
 TAccessibleRole TTwoJumper::AccessibleRole() const
@@ -190,6 +194,16 @@ TAccessibleRole TTwoJumper::AccessibleRole() const
 TAccessibleState TTwoJumper::AccessibleState() const
 {
     return TJumperWidget::AccessibleState() | asCheckable | (FClosed ? asChecked : 0u);
+}
+
+TAccessibleAction TTwoJumper::AccessibleAction() const
+{
+    return TAccessibleAction::Toggle;
+}
+
+void TTwoJumper::DoAccessibleAction()
+{
+    Click();
 }
 
 void TTwoJumper::PaintUpright(TCanvas& canvas, int w, int h)
@@ -265,18 +279,36 @@ QString TThreeJumper::AccessibleName() const
 {
     if (FJumperState == jsOpen)
         return QStringLiteral("Three-pin jumper, open");
-    // Where the left end of the upright picture lands on the screen (otDown: right, otLeft: bottom,
-    // otRight: top), and so which two pins the cap bridges there.
+    // The cap bridges the middle pin and the pin at one end of the upright picture, which the label the
+    // parent shows at that end names. Without such a label, the end is told by where the picture turns
+    // it on the screen (otDown: right, otLeft: bottom, otRight: top).
+    const bool leftEnd = FJumperState == jsLeft;
+    const bool vertical = IsVertical(Orientation());
+    const int w = vertical ? Height() : Width();
+    const int h = vertical ? Width() : Height();
+    const TPoint end = TurnedPoint(Orientation(), leftEnd ? 0 : w - 1, Div(h, 2), w, h);
+    if (const TCustomLabel* label = LabelBeside(*this, Bounds(Left() + end.X, Top() + end.Y, 1, 1)))
+        return QStringLiteral("Three-pin jumper, cap on ") + label->AccessibleName();
     static constexpr const char* leftCap[] = {"left", "right", "lower", "upper"};
     static constexpr const char* rightCap[] = {"right", "left", "upper", "lower"};
     const auto side = static_cast<size_t>(Orientation());
     return QStringLiteral("Three-pin jumper, cap on the %1 two pins")
-        .arg(QLatin1String(FJumperState == jsLeft ? leftCap[side] : rightCap[side]));
+        .arg(QLatin1String(leftEnd ? leftCap[side] : rightCap[side]));
 }
 
 TAccessibleRole TThreeJumper::AccessibleRole() const
 {
     return TAccessibleRole::Button;
+}
+
+TAccessibleAction TThreeJumper::AccessibleAction() const
+{
+    return TAccessibleAction::Press;
+}
+
+void TThreeJumper::DoAccessibleAction()
+{
+    Click();
 }
 
 void TThreeJumper::PaintUpright(TCanvas& canvas, int w, int h)
@@ -324,6 +356,25 @@ int LabelFontHeight()
 
 constexpr int SlotTop = 13;
 constexpr int MaxSignificantDigits = 8;
+
+// Where the slots of n switches lie across an upright picture w pixels wide.
+struct TSwitchSlots {
+    int SlotWidth = 0;
+    int Offset = 0;
+    int Pitch = 0;
+
+    TSwitchSlots(int w, int n)
+        : SlotWidth(Div(w - 3, n + 1)), Offset(Div(w - 3 - n * SlotWidth, n) + 1), Pitch(SlotWidth + Offset - 1)
+    {
+    }
+    int Left(int j) const { return Offset + j * Pitch; }
+};
+
+// The bottom of the body, above the strip with the address lines, in an upright picture h pixels high.
+int BodyBottom(int h)
+{
+    return h - 2 * LabelFontHeight() - 1;
+}
 } // namespace
 
 TBaseAddress::TBaseAddress(TComponent* owner) : TOrientedWidget(owner)
@@ -400,6 +451,33 @@ QString TBaseAddress::AccessibleDescription() const
     return switches.join(QStringLiteral(", "));
 }
 
+std::vector<TAccessibleChild> TBaseAddress::AccessibleParts() const
+{
+    const bool vertical = IsVertical(Orientation());
+    const int w = vertical ? Height() : Width();
+    const int h = vertical ? Width() : Height();
+    const TSwitchSlots slotsAcross(w, FNumSwitches);
+    const int slotBottom = BodyBottom(h) - 3;
+    std::vector<TAccessibleChild> parts;
+    for (int j = 0; j < FNumSwitches; ++j) {
+        // The slot as the picture turns it onto the control.
+        const int x = slotsAcross.Left(j);
+        const TPoint a = TurnedPoint(Orientation(), x, SlotTop, w, h);
+        const TPoint b = TurnedPoint(Orientation(), x + slotsAcross.SlotWidth - 1, slotBottom - 1, w, h);
+        const QRect slot = QRect(QPoint(a.X, a.Y), QPoint(b.X, b.Y)).normalized();
+        const bool on = KnobAtOnEnd(j);
+        TAccessibleChild part;
+        part.Control = this;
+        part.Name = QStringLiteral("A%1").arg(BitOfSwitch(j));
+        part.Description = on ? QStringLiteral("ON") : QStringLiteral("off");
+        part.Role = TAccessibleRole::CheckBox;
+        part.State = AccessibleState() | asCheckable | asReadOnly | (on ? asChecked : 0u);
+        part.Box = slot;
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
 void TBaseAddress::PaintUpright(TCanvas& canvas, int w, int h)
 {
     TPen& pen = *canvas.Pen();
@@ -408,7 +486,7 @@ void TBaseAddress::PaintUpright(TCanvas& canvas, int w, int h)
     const int fh = LabelFontHeight();
 
     // The body above, the strip with the address lines below it.
-    const int bodyBottom = h - 2 * fh - 1;
+    const int bodyBottom = BodyBottom(h);
     const int slotBottom = bodyBottom - 3;
     const int halfSlot = Div(bodyBottom - 16, 2);
     const int knobLength = Div(85 * halfSlot, 100);
@@ -425,19 +503,18 @@ void TBaseAddress::PaintUpright(TCanvas& canvas, int w, int h)
     canvas.TextOut(0, 0, QStringLiteral("ON"));
 
     const int n = FNumSwitches;
-    const int slotWidth = Div(w - 3, n + 1);
-    const int offset = Div(w - 3 - n * slotWidth, n) + 1;
-    const int pitch = slotWidth + offset - 1;
+    const TSwitchSlots slotsAcross(w, n);
+    const int slotWidth = slotsAcross.SlotWidth;
     brush.SetColor(clGray);
     for (int j = 0; j < n; ++j) {
-        const int x = offset + j * pitch;
+        const int x = slotsAcross.Left(j);
         canvas.Rectangle(x, SlotTop, x + slotWidth, slotBottom);
     }
 
     // The labels name the address bit each knob shows, whichever way the switches count.
     const int letterWidth = canvas.TextWidth(QStringLiteral("A"));
     for (int j = 0; j < n; ++j) {
-        const int x = offset + j * pitch;
+        const int x = slotsAcross.Left(j);
         const int labelX = x + Div(slotWidth, 2) - Div(letterWidth, 2);
         brush.SetStyle(bsClear);
         canvas.TextOut(labelX, bodyBottom, QStringLiteral("A"));

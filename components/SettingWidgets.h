@@ -116,10 +116,14 @@ public:
     // Inverts Closed, lets a radio-enabled option panel select this jumper, then fires OnClick.
     void Click() override;
 
-    // "Jumper, closed" or "Jumper, open": a check box that is checked while the cap is on.
+    // A check box that is checked while the cap is on, named by what it sets: its caption when the
+    // program gives it one (a jumper draws no caption), otherwise the label beside it ("IEN1").
     QString AccessibleName() const override;
     TAccessibleRole AccessibleRole() const override;
     TAccessibleState AccessibleState() const override;
+    // Toggling is the click.
+    TAccessibleAction AccessibleAction() const override;
+    void DoAccessibleAction() override;
 
 protected:
     void PaintUpright(TCanvas& canvas, int w, int h) override;
@@ -164,10 +168,14 @@ public:
     // Moves the cap to its next position, then fires OnClick.
     void Click() override;
 
-    // The cap's place as the user sees it, turned by Orientation: "Three-pin jumper, cap on the upper two
-    // pins", or "Three-pin jumper, open".
+    // The pins the cap bridges, by the label at that end of the header: "Three-pin jumper, cap on TST";
+    // without a label there, by the end's place on the screen: "Three-pin jumper, cap on the upper two
+    // pins"; or "Three-pin jumper, open".
     QString AccessibleName() const override;
     TAccessibleRole AccessibleRole() const override;
+    // Pressing is the click.
+    TAccessibleAction AccessibleAction() const override;
+    void DoAccessibleAction() override;
 
 protected:
     void PaintUpright(TCanvas& canvas, int w, int h) override;
@@ -226,6 +234,9 @@ public:
     // "Address switch, 200", described switch by switch as drawn: "A4 on, A5 on, ..., A9 off".
     QString AccessibleName() const override;
     QString AccessibleDescription() const override;
+    // Each switch on its own, as drawn: a check box named by its address line ("A4"), checked while its
+    // knob stands at the ON end, which the program alone sets.
+    std::vector<TAccessibleChild> AccessibleParts() const override;
 
 protected:
     void PaintUpright(TCanvas& canvas, int w, int h) override;

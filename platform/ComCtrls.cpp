@@ -43,6 +43,11 @@ void TRichEdit::SetScrollBars(TScrollStyle scrollBars)
                               scrollBars == ssVertical || scrollBars == ssBoth);
 }
 
+QString TRichEdit::AccessibleName() const
+{
+    return WindowCaptionOf(*this);
+}
+
 void TRichEdit::LoadRichText(const QString& source)
 {
     ReadRichText(source, *FDocument);

@@ -32,6 +32,8 @@ public:
     // Replaces the content with a rich-text document.
     void LoadRichText(const QString& source);
     const QTextDocument& Document() const { return *FDocument; }
+    // A document has no caption of its own: it is named by the window it sits in.
+    QString AccessibleName() const override;
 
 protected:
     std::unique_ptr<WindowHandle> CreateHandleObject() override;

@@ -284,8 +284,8 @@ void TControl::SetCaption(const QString& caption)
         return;
     FCaption = caption;
     TextChanged();
-    if (auto* windowed = qobject_cast<TWinControl*>(this); windowed && windowed->FHandle)
-        windowed->FHandle->SetAccessibleName(AccessibleName());
+    if (auto* windowed = qobject_cast<TWinControl*>(this))
+        windowed->UpdateAccessibleNames();
 }
 
 void TControl::SetHint(const QString& hint)
@@ -469,6 +469,18 @@ TAccessibleState TControl::AccessibleState() const
 {
     return FEnabled ? 0u : static_cast<TAccessibleState>(asUnavailable);
 }
+
+std::vector<TAccessibleChild> TControl::AccessibleParts() const
+{
+    return {};
+}
+
+TAccessibleAction TControl::AccessibleAction() const
+{
+    return TAccessibleAction::None;
+}
+
+void TControl::DoAccessibleAction() {}
 
 void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
@@ -696,6 +708,7 @@ void TWinControl::SetParent(TWinControl* parent)
         FHandle->SetParent(Parent()->FHandle.get());
         UpdateHandleGeometry();
         UpdateHandleVisibility();
+        UpdateAccessibleNames();
     } else if (Visible() && Parent()->HandleAllocated()) {
         HandleNeeded();
     }
@@ -992,6 +1005,16 @@ void TWinControl::Dispatch(TMessage& message)
     case CM_GETACCESSIBLES:
         ListAccessibleChildren(*reinterpret_cast<TAccessibleChildren*>(message.LParam));
         return;
+    case CM_ACCESSIBLEACTION:
+        // Only for a control still painted here: a tool may hold the entry of one that is gone.
+        for (TControl* control : FControls)
+            if (reinterpret_cast<intptr_t>(control) == message.LParam && control->Visible() &&
+                !qobject_cast<TWinControl*>(control)) {
+                if (control->Enabled())
+                    control->DoAccessibleAction();
+                return;
+            }
+        return;
     default:
         TControl::Dispatch(message);
     }
@@ -1006,10 +1029,23 @@ void TWinControl::ListAccessibleChildren(TAccessibleChildren& list) const
         QString name = control->AccessibleName();
         if (name.isEmpty())
             continue;
+        std::vector<TAccessibleChild> parts = control->AccessibleParts();
+        for (TAccessibleChild& part : parts)
+            part.Box.translate(control->Left(), control->Top());
         list.Children.push_back({control, std::move(name), control->AccessibleDescription(),
                                  control->AccessibleRole(), control->AccessibleState(),
-                                 ToQRect(control->BoundsRect())});
+                                 ToQRect(control->BoundsRect()), control->AccessibleAction(), std::move(parts)});
     }
+}
+
+void TWinControl::UpdateAccessibleNames()
+{
+    if (!FHandle)
+        return;
+    FHandle->SetAccessibleName(AccessibleName());
+    for (TControl* control : FControls)
+        if (auto* windowed = qobject_cast<TWinControl*>(control))
+            windowed->UpdateAccessibleNames();
 }
 
 void TWinControl::DoEnter()
@@ -1173,6 +1209,12 @@ TForm* GetParentForm(const TControl* control)
     while (top && top->Parent())
         top = top->Parent();
     return top ? qobject_cast<TForm*>(const_cast<TControl*>(top)) : nullptr;
+}
+
+QString WindowCaptionOf(const TControl& control)
+{
+    const TControl* window = GetParentForm(&control);
+    return window ? RemoveAccelChars(window->Caption()) : QString();
 }
 
 QString RemoveAccelChars(const QString& caption)

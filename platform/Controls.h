@@ -171,6 +171,11 @@ public:
     virtual QString AccessibleDescription() const;
     virtual TAccessibleRole AccessibleRole() const;
     virtual TAccessibleState AccessibleState() const;
+    // The parts of a windowless control that tools offer one by one, boxes in the control's coordinates.
+    virtual std::vector<TAccessibleChild> AccessibleParts() const;
+    // The default action tools offer, and running it: exactly what the pointer's click would do.
+    virtual TAccessibleAction AccessibleAction() const;
+    virtual void DoAccessibleAction();
 
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -358,6 +363,9 @@ private:
     void PaintOffScreen(QImage& surface, QPoint origin, const QRect& box);
     void WMMouse(TMessage& message);
     void ListAccessibleChildren(TAccessibleChildren& list) const;
+    // Gives this native window and those inside it their names again, after something they are named
+    // by (a caption, the window they sit in) changed.
+    void UpdateAccessibleNames();
     void ReleaseCapture(TControl* control);
 
     std::vector<TControl*> FControls;
@@ -393,3 +401,6 @@ TForm* GetParentForm(const TControl* control);
 
 // A caption as it is shown: an ampersand marks the accelerator and is not shown; a doubled one shows one.
 QString RemoveAccelChars(const QString& caption);
+// The caption of the window the control sits in, as shown; empty for a control outside any window. A
+// box that shows a value rather than a caption is named by it for assistive tools.
+QString WindowCaptionOf(const TControl& control);

@@ -45,6 +45,8 @@ constexpr uint32_t CM_MOUSELEAVE = CM_BASE + 0x14;
 // Asked by a window's surface for the windowless controls it paints, which assistive tools cannot find
 // otherwise; LParam: TAccessibleChildren* (platform/qt/Handles.h) to fill.
 constexpr uint32_t CM_GETACCESSIBLES = CM_BASE + 0x60;
+// An assistive tool runs the default action of a windowless control; LParam: the control, as listed.
+constexpr uint32_t CM_ACCESSIBLEACTION = CM_BASE + 0x61;
 
 // Notifications a native control sends about itself (a click, a changed text, a chosen item).
 constexpr uint32_t CN_COMMAND = 0xBD11;            // WParam: notification code below

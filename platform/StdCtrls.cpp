@@ -75,6 +75,43 @@ TAccessibleRole TCustomLabel::AccessibleRole() const
     return TAccessibleRole::StaticText;
 }
 
+namespace {
+// How far, in pixels, a label may stand from what it names.
+constexpr int LabelReach = 16;
+
+int GapBetween(int firstStart, int firstEnd, int secondStart, int secondEnd)
+{
+    return std::max({0, secondStart - firstEnd, firstStart - secondEnd});
+}
+} // namespace
+
+const TCustomLabel* LabelBeside(const TControl& control, const TRect& box)
+{
+    const TWinControl* parent = control.Parent();
+    if (!parent)
+        return nullptr;
+    const TCustomLabel* nearest = nullptr;
+    long long nearestDistance = 0;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        const auto* label = qobject_cast<const TCustomLabel*>(parent->Controls(i));
+        if (!label || label == &control || !label->Visible() || label->AccessibleName().isEmpty())
+            continue;
+        const TRect at = label->BoundsRect();
+        if (GapBetween(box.Left, box.Right, at.Left, at.Right) > LabelReach ||
+            GapBetween(box.Top, box.Bottom, at.Top, at.Bottom) > LabelReach)
+            continue;
+        // Of the labels within reach, the one whose middle lies closest to the box's middle.
+        const long long dx = (at.Left + at.Right) - (box.Left + box.Right);
+        const long long dy = (at.Top + at.Bottom) - (box.Top + box.Bottom);
+        const long long distance = dx * dx + dy * dy;
+        if (!nearest || distance < nearestDistance) {
+            nearest = label;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
 QStringList TCustomLabel::Lines(const TCanvas& canvas, int width) const
 {
     const QStringList paragraphs = DisplayText().split(u'\n');
@@ -183,6 +220,11 @@ void TEdit::Change()
         OnChange(this);
 }
 
+QString TEdit::AccessibleName() const
+{
+    return WindowCaptionOf(*this);
+}
+
 void TEdit::Dispatch(TMessage& message)
 {
     if (message.Msg == CN_COMMAND && message.WParam == EN_CHANGE) {
@@ -266,6 +308,11 @@ void TComboBox::Change()
         OnChange(this);
 }
 
+QString TComboBox::AccessibleName() const
+{
+    return WindowCaptionOf(*this);
+}
+
 void TComboBox::Dispatch(TMessage& message)
 {
     if (message.Msg == CN_COMMAND && (message.WParam == CBN_SELCHANGE || message.WParam == CBN_EDITCHANGE)) {
@@ -347,6 +394,11 @@ void TMemo::LinesChanged(TObject*)
         Memo()->SetText(FLines->ToStringList().join(u'\n'));
     if (!IsLoading() && OnChange)
         OnChange(this);
+}
+
+QString TMemo::AccessibleName() const
+{
+    return WindowCaptionOf(*this);
 }
 
 void TMemo::Dispatch(TMessage& message)

@@ -42,6 +42,11 @@ private:
     bool FShowAccelChar = true;
 };
 
+// The label the parent shows nearest to the box (in the parent's client coordinates), or nullptr when
+// none lies within a few pixels of it: the words a person looking at that part of the control reads
+// as its name. The control itself is never its own label.
+const TCustomLabel* LabelBeside(const TControl& control, const TRect& box);
+
 class TLabel : public TCustomLabel {
     Q_OBJECT
     Q_PROPERTY(Types::TAlign Align READ Align WRITE SetAlign)
@@ -102,6 +107,9 @@ public:
     void SetReadOnly(bool readOnly);
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int length) { FMaxLength = length; }
+    // A box that shows a value has no caption of its own: it is named by the window it sits in, whose
+    // caption says what it sets.
+    QString AccessibleName() const override;
     void Dispatch(TMessage& message) override;
 
     TNotifyEvent OnChange;
@@ -162,6 +170,9 @@ public:
     void SetDropDownCount(int count) { FDropDownCount = count; }
     TComboBoxStyle Style() const { return FStyle; }
     void SetStyle(TComboBoxStyle style);
+    // A box that shows a value has no caption of its own: it is named by the window it sits in, whose
+    // caption says what it sets.
+    QString AccessibleName() const override;
     void Dispatch(TMessage& message) override;
 
     TNotifyEvent OnChange;
@@ -220,6 +231,9 @@ public:
     void SetScrollBars(TScrollStyle scrollBars);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool wordWrap);
+    // A box that shows a value has no caption of its own: it is named by the window it sits in, whose
+    // caption says what it sets.
+    QString AccessibleName() const override;
     void Dispatch(TMessage& message) override;
 
     TNotifyEvent OnChange;

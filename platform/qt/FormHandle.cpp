@@ -1,6 +1,8 @@
 #include "platform/qt/FrameExtents.h"
 #include "platform/qt/Surface.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -47,7 +49,15 @@ FrameMargins ExpectedMargins(FrameKind kind)
 // The top-level widget: a menu bar (when the form has one) above the client surface.
 class FormWindow : public QWidget {
 public:
-    FormWindow() : FClient(new SurfaceWidget(this)) { setAttribute(Qt::WA_OpaquePaintEvent); }
+    FormWindow() : FClient(new SurfaceWidget(this))
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        static const bool described = [] {
+            QAccessible::installFactory(&DescribeAsWindow);
+            return true;
+        }();
+        (void)described;
+    }
 
     SurfaceWidget* Client() const { return FClient; }
     QMenuBar* Bar() const { return FBar; }
@@ -139,6 +149,14 @@ protected:
     }
 
 private:
+    // Assistive tools announce a window by its role: a plain widget would be told as a mere filler.
+    static QAccessibleInterface* DescribeAsWindow(const QString&, QObject* object)
+    {
+        if (auto* window = dynamic_cast<FormWindow*>(object))
+            return new QAccessibleWidget(window, QAccessible::Window);
+        return nullptr;
+    }
+
     SurfaceWidget* FClient;
     QPointer<QMenuBar> FBar;
     QtWindow* FWindow = nullptr;
@@ -188,8 +206,10 @@ public:
     void SetTabStop(bool) override {}
     void Invalidate(const QRect& box) override
     {
-        if (Typed())
+        if (Typed()) {
             Typed()->Client()->update(box);
+            AnnounceWindowlessChanges(Typed()->Client());
+        }
     }
     void Repaint(const QRect& box) override
     {

@@ -51,8 +51,12 @@ enum TAccessibleStateFlag : unsigned {
     asChecked = 4,
     asHasPopup = 8,    // it opens a window of its own
     asExpanded = 16,   // that window is open
+    asReadOnly = 32,   // it shows a state that only follows from other choices
 };
 using TAccessibleState = unsigned;
+
+// What a windowless control's default action does for a person who cannot point at it.
+enum class TAccessibleAction { None, Press, Toggle };
 
 struct TAccessibleChild {
     // The control itself, which tells the entries of controls that come and go apart.
@@ -63,6 +67,10 @@ struct TAccessibleChild {
     TAccessibleState State = 0;
     // In the surface's coordinates.
     QRect Box;
+    TAccessibleAction Action = TAccessibleAction::None;
+    // The parts a person steps through one by one (the switches of a block), in the order shown. A part
+    // has no parts of its own; its Control is the control it belongs to.
+    std::vector<TAccessibleChild> Parts;
 };
 
 // Sent with CM_GETACCESSIBLES: the visible windowless children, in the order they are painted.

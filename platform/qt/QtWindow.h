@@ -40,6 +40,10 @@ private:
     Handler FHandler;
 };
 
+// Tells assistive tools, when any listen, what changed among the windowless controls a surface paints;
+// called whenever part of the surface is to be repainted, which every such change asks for.
+void AnnounceWindowlessChanges(QWidget* surface);
+
 // The shift state of the keyboard and the mouse buttons, as input messages carry it.
 unsigned ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 
@@ -120,8 +124,10 @@ public:
     }
     void Invalidate(const QRect& box) override
     {
-        if (FWidget)
+        if (FWidget) {
             FWidget->update(box);
+            AnnounceWindowlessChanges(Container());
+        }
     }
     void Repaint(const QRect& box) override
     {

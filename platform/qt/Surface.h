@@ -13,6 +13,8 @@ public:
     void SetWindow(QtWindow* window) { FWindow = window; }
     // The windowless controls the surface paints, as its control lists them for assistive tools.
     TAccessibleChildren AccessibleChildren() const;
+    // Runs the default action of one of those controls.
+    void RunAccessibleAction(const QObject* control);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

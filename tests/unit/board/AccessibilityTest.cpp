@@ -3,6 +3,11 @@
 #include "platform/qt/QtWindow.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -33,12 +38,51 @@ std::vector<QAccessibleInterface*> WindowlessChildren(QAccessibleInterface* surf
     return children;
 }
 
-QAccessibleInterface* ChildNamed(QAccessibleInterface* surface, const QString& name)
+QAccessibleInterface* ChildNamed(QAccessibleInterface* surface, const QString& name,
+                                 QAccessible::Role role = QAccessible::NoRole)
 {
     for (QAccessibleInterface* child : WindowlessChildren(surface))
-        if (child->text(QAccessible::Name) == name)
+        if (child->text(QAccessible::Name) == name && (role == QAccessible::NoRole || child->role() == role))
             return child;
     return nullptr;
+}
+
+QAccessibleInterface* WindowedAccessible(TWinControl* control)
+{
+    return QAccessible::queryAccessibleInterface(dynamic_cast<QtWindow*>(control->Handle())->Widget());
+}
+
+// Counts the change events of a box while they still run its handler.
+class ChangeCounter {
+public:
+    template <typename Box>
+    explicit ChangeCounter(Box* box)
+    {
+        const TNotifyEvent handler = box->OnChange;
+        box->OnChange = TNotifyEvent(
+            box,
+            [this, handler](TObject* sender) {
+                ++Count;
+                handler(sender);
+            },
+            1);
+    }
+    int Count = 0;
+};
+
+void ReplaceText(QAccessibleInterface* box, const QString& text)
+{
+    ASSERT_NE(box->editableTextInterface(), nullptr);
+    box->editableTextInterface()->replaceText(0, box->textInterface()->characterCount(), text);
+    QCoreApplication::processEvents();
+}
+
+void Press(QAccessibleInterface* control, const QString& action)
+{
+    ASSERT_NE(control->actionInterface(), nullptr) << control->text(QAccessible::Name).toStdString();
+    EXPECT_EQ(control->actionInterface()->actionNames(), QStringList{action});
+    control->actionInterface()->doAction(action);
+    QCoreApplication::processEvents();
 }
 
 QRect ScreenBox(const TControl& control)
@@ -117,23 +161,37 @@ TEST_F(Accessibility, AJumpersNameAndCheckedStateFollowItsCap)
     OpenThroughMenu(Main->IEnableHighlight1);
     QAccessibleInterface* panel = AccessibleOf(Main->IEnablePanel);
     ASSERT_NE(panel, nullptr);
-    QAccessibleInterface* jumper = ChildNamed(panel, QStringLiteral("Jumper, open"));
+    // Named by the label the description places beside it.
+    QAccessibleInterface* jumper = ChildNamed(panel, QStringLiteral("IEN1"), QAccessible::CheckBox);
     ASSERT_NE(jumper, nullptr);
-    EXPECT_EQ(jumper->role(), QAccessible::CheckBox);
     EXPECT_TRUE(jumper->state().checkable);
     EXPECT_FALSE(jumper->state().checked);
     EXPECT_EQ(jumper->rect(), ScreenBox(*Main->IEnableJumper));
-    QAccessibleInterface* label = ChildNamed(panel, QStringLiteral("IEN1"));
+    QAccessibleInterface* label = ChildNamed(panel, QStringLiteral("IEN1"), QAccessible::StaticText);
     ASSERT_NE(label, nullptr) << "a label is named by its caption";
-    EXPECT_EQ(label->role(), QAccessible::StaticText);
 
-    // A tool that keeps the entry reads the new name from it, and finds the same entry under that name.
+    // A tool that keeps the entry reads the new state from it.
     Pick(Main->IEnableBox, 1);
-    EXPECT_EQ(jumper->text(QAccessible::Name), QStringLiteral("Jumper, closed"));
     EXPECT_TRUE(jumper->state().checked);
-    EXPECT_EQ(ChildNamed(panel, QStringLiteral("Jumper, closed")), jumper);
+    EXPECT_EQ(jumper->text(QAccessible::Name), QStringLiteral("IEN1"));
     Main->IEnableJumper->Click();
-    EXPECT_EQ(jumper->text(QAccessible::Name), QStringLiteral("Jumper, open"));
+    EXPECT_FALSE(jumper->state().checked);
+}
+
+// Each jumper of the IRQ row is named by the number beside it, which must be the IRQ its item of the
+// combo box sets ("IRQ5" for jumper 4).
+TEST_F(Accessibility, EveryIRQJumperIsNamedByTheIRQItSets)
+{
+    OpenThroughMenu(Main->IRQHighlight1);
+    QAccessibleInterface* panel = AccessibleOf(Main->IRQPanel);
+    for (int k = 1; k <= 11; ++k) {
+        QString expected = Main->IRQBox->Items()->Strings(k);
+        expected.insert(3, u' ');
+        SCOPED_TRACE(expected.toStdString());
+        QAccessibleInterface* jumper = ChildNamed(panel, expected, QAccessible::CheckBox);
+        ASSERT_NE(jumper, nullptr);
+        EXPECT_EQ(jumper->rect(), ScreenBox(*IRQJumpers[static_cast<size_t>(k)]));
+    }
 }
 
 TEST_F(Accessibility, TheSwitchBlockTellsItsAddressAndEverySwitch)
@@ -145,20 +203,44 @@ TEST_F(Accessibility, TheSwitchBlockTellsItsAddressAndEverySwitch)
     // Bit 9 of 0x200 is set and sits away from ON; the other five switches stand at ON.
     EXPECT_EQ(block->text(QAccessible::Description),
               QStringLiteral("A4 on, A5 on, A6 on, A7 on, A8 on, A9 off"));
+    auto expectSwitches = [&](const char* positions) {
+        ASSERT_EQ(block->childCount(), 6);
+        QRect previous;
+        for (int i = 0; i < 6; ++i) {
+            QAccessibleInterface* knob = block->child(i);
+            ASSERT_NE(knob, nullptr);
+            const bool on = positions[i] == '1';
+            SCOPED_TRACE(i);
+            EXPECT_EQ(knob->text(QAccessible::Name), QStringLiteral("A%1").arg(4 + i));
+            EXPECT_EQ(knob->text(QAccessible::Description), on ? QStringLiteral("ON") : QStringLiteral("off"));
+            EXPECT_EQ(knob->role(), QAccessible::CheckBox);
+            EXPECT_EQ(knob->state().checked, on);
+            EXPECT_TRUE(knob->state().readOnly);
+            EXPECT_EQ(knob->parent(), block);
+            EXPECT_EQ(block->indexOfChild(knob), i);
+            // Each switch's own slot, inside the block, the next one further along it.
+            EXPECT_TRUE(block->rect().contains(knob->rect()));
+            EXPECT_FALSE(knob->rect().intersects(previous));
+            EXPECT_EQ(block->childAt(knob->rect().center().x(), knob->rect().center().y()), knob);
+            previous = knob->rect();
+        }
+    };
+    expectSwitches("111110");
     Type(QStringLiteral("2a0"));
     EXPECT_EQ(ChildNamed(panel, QStringLiteral("Address switch, 2A0")), block);
     EXPECT_EQ(block->text(QAccessible::Description),
               QStringLiteral("A4 on, A5 off, A6 on, A7 off, A8 on, A9 off"));
+    expectSwitches("101010");
 }
 
-TEST_F(Accessibility, TheBufferJumperNamesThePinsItsCapBridgesOnTheScreen)
+TEST_F(Accessibility, TheBufferJumperNamesThePinsItsCapBridgesByTheirLabels)
 {
     OpenThroughMenu(Main->BufferHighlight);
     QAccessibleInterface* panel = AccessibleOf(Main->BufferPanel);
-    // Turned a quarter clockwise, the upright left end (TST) lies at the top.
-    ASSERT_NE(ChildNamed(panel, QStringLiteral("Three-pin jumper, cap on the upper two pins")), nullptr);
+    QAccessibleInterface* jumper = ChildNamed(panel, QStringLiteral("Three-pin jumper, cap on TST"));
+    ASSERT_NE(jumper, nullptr);
     Pick(Main->BufferBox, 1);
-    EXPECT_NE(ChildNamed(panel, QStringLiteral("Three-pin jumper, cap on the lower two pins")), nullptr);
+    EXPECT_EQ(jumper->text(QAccessible::Name), QStringLiteral("Three-pin jumper, cap on BEN"));
     EXPECT_NE(ChildNamed(panel, QStringLiteral("TST")), nullptr);
     EXPECT_NE(ChildNamed(panel, QStringLiteral("BEN")), nullptr);
 }
@@ -185,23 +267,152 @@ TEST_F(Accessibility, ARebuiltJumperRowReplacesItsEntries)
         EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr);
 }
 
-TEST_F(Accessibility, WindowedControlsAreNamedByWhatTheyShow)
+TEST_F(Accessibility, WindowedControlsAreNamedByWhatTheyShowOrSet)
 {
-    OpenThroughMenu(Main->BaseHighlight);
-    TPopupForm* popup = Main->BaseHighlight->Popup();
-    ASSERT_NE(popup, nullptr);
     auto nameOf = [](TWinControl* control) {
         auto* window = dynamic_cast<QtWindow*>(control->Handle());
         return QAccessible::queryAccessibleInterface(window->Widget())->text(QAccessible::Name);
     };
-    EXPECT_EQ(nameOf(popup), QStringLiteral("Base Address"));
     EXPECT_EQ(nameOf(Main.get()), QStringLiteral("Setup"));
-    auto* done = qobject_cast<TButton*>(popup->FindComponent(QStringLiteral("DoneButton")));
-    ASSERT_NE(done, nullptr);
-    EXPECT_EQ(nameOf(done), QStringLiteral("Done"));
-    // An edit shows its value, which is no name.
-    EXPECT_NE(nameOf(Main->BaseEdit), QStringLiteral("BaseEdit"));
-    EXPECT_NE(nameOf(Main->BaseEdit), QStringLiteral("200"));
+    struct Case {
+        TBoardHighlight* Circle;
+        TWinControl* Choice;
+        const char* Name;
+    };
+    for (const Case& c : {Case{Main->BaseHighlight, Main->BaseEdit, "Base Address"},
+                          Case{Main->IRQHighlight1, Main->IRQBox, "IRQ Level"},
+                          Case{Main->IEnableHighlight1, Main->IEnableBox, "IRQ Enable"},
+                          Case{Main->BufferHighlight, Main->BufferBox, "Buffer Enabling"}}) {
+        SCOPED_TRACE(c.Name);
+        OpenThroughMenu(c.Circle);
+        // Whichever of the linked circles built it.
+        auto* popup = qobject_cast<TPopupForm*>(GetParentForm(c.Choice));
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(nameOf(popup), QString::fromLatin1(c.Name));
+        EXPECT_EQ(WindowedAccessible(popup)->role(), QAccessible::Window);
+        // The choice sets what the popup's caption names, whatever it shows now.
+        EXPECT_EQ(nameOf(c.Choice), QString::fromLatin1(c.Name));
+        // The option panel, which the popup gives the focus first.
+        EXPECT_EQ(nameOf(c.Choice->Parent()), QString::fromLatin1(c.Name));
+        auto* memo = qobject_cast<TMemo*>(popup->FindComponent(QStringLiteral("StatusMemo")));
+        ASSERT_NE(memo, nullptr);
+        EXPECT_EQ(nameOf(memo), QString::fromLatin1(c.Name));
+        // The explanation is read through the text interface.
+        QAccessibleInterface* text = QAccessible::queryAccessibleInterface(
+            dynamic_cast<QtWindow*>(memo->Handle())->Widget());
+        ASSERT_NE(text->textInterface(), nullptr);
+        ASSERT_GT(memo->Lines()->Count(), 0);
+        EXPECT_TRUE(text->textInterface()->text(0, text->textInterface()->characterCount())
+                        .contains(memo->Lines()->Strings(0)));
+        auto* done = qobject_cast<TButton*>(popup->FindComponent(QStringLiteral("DoneButton")));
+        ASSERT_NE(done, nullptr);
+        EXPECT_EQ(nameOf(done), QStringLiteral("Done"));
+    }
+}
+
+TEST_F(Accessibility, AJumpersActionIsItsClickAndTheChoiceFollows)
+{
+    OpenThroughMenu(Main->IRQHighlight1);
+    QAccessibleInterface* panel = AccessibleOf(Main->IRQPanel);
+    QAccessibleInterface* irq5 = ChildNamed(panel, QStringLiteral("IRQ 5"), QAccessible::CheckBox);
+    ASSERT_NE(irq5, nullptr);
+    Press(irq5, QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(Main->IRQBox->Text(), QStringLiteral("IRQ5"));
+    EXPECT_TRUE(irq5->state().checked);
+    // One of many: another jumper takes the cap from it.
+    Press(ChildNamed(panel, QStringLiteral("IRQ 10"), QAccessible::CheckBox), QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(Main->IRQBox->Text(), QStringLiteral("IRQ10"));
+    EXPECT_FALSE(irq5->state().checked);
+
+    OpenThroughMenu(Main->BufferHighlight);
+    QAccessibleInterface* buffer = ChildNamed(AccessibleOf(Main->BufferPanel), QStringLiteral("Three-pin jumper, cap on TST"));
+    ASSERT_NE(buffer, nullptr);
+    Press(buffer, QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(Main->BufferBox->ItemIndex(), 1);
+    EXPECT_EQ(buffer->text(QAccessible::Name), QStringLiteral("Three-pin jumper, cap on BEN"));
+
+    // A label has nothing to do.
+    EXPECT_EQ(ChildNamed(AccessibleOf(Main->BufferPanel), QStringLiteral("TST"))->actionInterface(), nullptr);
+}
+
+TEST_F(Accessibility, ACirclesActionOpensItsPopupPinnedAsItsMenuEntryDoes)
+{
+    QAccessibleInterface* board = AccessibleOf(Main->BoardImage1);
+    QAccessibleInterface* circle = ChildNamed(board, QStringLiteral("Buffer Enabling"));
+    ASSERT_NE(circle, nullptr);
+    Press(circle, QAccessibleActionInterface::pressAction());
+    TPopupForm* popup = Main->BufferHighlight->Popup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->Visible());
+    EXPECT_TRUE(Main->BufferHighlight->MenuEntry()->Checked()) << "pinned";
+    EXPECT_TRUE(circle->state().expanded);
+    // Pressed again it stays open: the action opens, it does not toggle.
+    Press(circle, QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(popup->Visible());
+}
+
+// Voice control and screen readers set a choice through the boxes' accessible interfaces; that choice is
+// the user's, so the change handlers run, once. The program's own assignments still run none.
+TEST_F(Accessibility, ATextOrItemSetByAToolIsTheUsersChoice)
+{
+    OpenThroughMenu(Main->IRQHighlight1);
+    ChangeCounter irqChanges(Main->IRQBox);
+    QAccessibleInterface* box = WindowedAccessible(Main->IRQBox);
+    ASSERT_EQ(box->role(), QAccessible::ComboBox);
+    ASSERT_EQ(box->childCount(), 2);
+    ReplaceText(box->child(1), QStringLiteral("IRQ5"));
+    EXPECT_EQ(Main->IRQBox->ItemIndex(), 4);
+    EXPECT_TRUE(IRQJumpers[4]->Closed());
+    EXPECT_EQ(irqChanges.Count, 1);
+    EXPECT_EQ(box->text(QAccessible::Value), QStringLiteral("IRQ5"));
+
+    // An item selected in the list, while it is closed.
+    ASSERT_NE(box->child(0)->tableInterface(), nullptr);
+    EXPECT_TRUE(box->child(0)->tableInterface()->selectRow(7));
+    EXPECT_EQ(Main->IRQBox->ItemIndex(), 7);
+    EXPECT_TRUE(IRQJumpers[7]->Closed());
+    EXPECT_FALSE(IRQJumpers[4]->Closed());
+    EXPECT_EQ(irqChanges.Count, 2);
+
+    Main->IRQBox->SetItemIndex(2);
+    Main->IRQBox->SetText(QStringLiteral("IRQ3"));
+    EXPECT_EQ(irqChanges.Count, 2) << "the program's own choice";
+
+    // Typing stays one change per key.
+    auto* line = dynamic_cast<QComboBox*>(dynamic_cast<QtWindow*>(Main->IRQBox->Handle())->Widget())->lineEdit();
+    line->clear();
+    QCoreApplication::processEvents();
+    const int before = irqChanges.Count;
+    for (const char key : {'I', 'R', 'Q', '2'}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QLatin1Char(key)));
+        QCoreApplication::sendEvent(line, &press);
+    }
+    EXPECT_EQ(irqChanges.Count, before + 4);
+    EXPECT_TRUE(IRQJumpers[1]->Closed());
+
+    // A pick from the open list changes the item, its text and activates it: one change. Picking the
+    // same item again is a change of its own, as before. (Opening the list puts the current item's text
+    // back in place of the typed one, which the drawing follows too.)
+    auto* combo = dynamic_cast<QComboBox*>(dynamic_cast<QtWindow*>(Main->IRQBox->Handle())->Widget());
+    for (int round = 0; round < 2; ++round) {
+        combo->showPopup();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Main->IRQBox->Text(), combo->currentText());
+        const int expected = irqChanges.Count + 1;
+        combo->view()->setCurrentIndex(combo->model()->index(9, 0));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(combo->view(), &enter);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Main->IRQBox->ItemIndex(), 9);
+        EXPECT_TRUE(IRQJumpers[9]->Closed());
+        EXPECT_EQ(irqChanges.Count, expected);
+    }
+
+    OpenThroughMenu(Main->BaseHighlight);
+    ChangeCounter baseChanges(Main->BaseEdit);
+    ReplaceText(WindowedAccessible(Main->BaseEdit), QStringLiteral("3f0"));
+    EXPECT_EQ(Main->BaseBA->BaseAddressStr(), QStringLiteral("3F0"));
+    EXPECT_EQ(baseChanges.Count, 1);
 }
 
 TEST(AccessibleNames, AThreePinJumperNamesItsCapByWhereThePictureTurnsIt)
