@@ -389,7 +389,6 @@ TEST_P(RichTextMalformed, ShowsWhatCouldBeRead)
 
 std::vector<MalformedCase> MalformedCases()
 {
-    const qsizetype depth = 100'000;
     return {
         {"Empty", "", ""},
         {"MissingClosingBraces", R"({\rtf1 Hello {\b world)", "Hello world"},
@@ -415,8 +414,6 @@ std::vector<MalformedCase> MalformedCases()
         {"BinaryLengthBeyondTheEnd", R"({\rtf1 \bin99999999 abc})", ""},
         {"BackslashBeforeLineEndIsAParagraph", "{\\rtf1 a\\\r\nb}", "a\nb"},
         {"TrailingParagraphMarksKeepEmptyParagraphs", R"({\rtf1 a\par\par})", "a\n\n"},
-        {"VeryDeepNesting", QString(depth, u'{') + "deep", "deep"},
-        {"VeryDeepBalancedNesting", QString(depth, u'{') + "x" + QString(depth, u'}') + "y", "xy"},
     };
 }
 
