@@ -7,7 +7,8 @@
 #   make check-atspi  the program worked through AT-SPI alone, as a screen reader or voice control does
 #   make bench   start-up time and peak memory against a bare window with a menu bar, and in-process
 #                benchmarks of the popup, a full repaint and the circles' looks
-#   make fuzz    build the libFuzzer harnesses with clang and run each for FUZZ_SECONDS
+#   make fuzz    build the libFuzzer harnesses with clang and run each for FUZZ_SECONDS (300), with its
+#                format's dictionary, from the committed corpus in tests/fuzz/corpus/
 #   make sanitize  the unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 #   make valgrind  the program under valgrind, from its start through the walk to File > Exit
 #   make check-robust  sanitize, fuzz (FUZZ_SECONDS=20) and valgrind
@@ -29,7 +30,7 @@ ASAN_BUILD ?= build-asan
 DEB_BUILD ?= build-deb
 JOBS ?= 2
 BENCH_RUNS ?= 15
-FUZZ_SECONDS ?= 60
+FUZZ_SECONDS ?= 300
 
 PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libjpeg62-turbo-dev libgtest-dev \
             libxcb1-dev xvfb openbox xdotool x11-utils imagemagick fonts-dejavu-core desktop-file-utils
@@ -218,7 +219,7 @@ fuzz:
 	  seeds=(); [[ -d tests/fuzz/corpus/$$name ]] && seeds=(tests/fuzz/corpus/$$name)
 	  echo "== $$name for $(FUZZ_SECONDS) s"
 	  "$$harness" -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/ \
-	    "$$corpus" "$${seeds[@]}"
+	    -dict=tests/fuzz/dict/$$name.dict "$$corpus" "$${seeds[@]}"
 	done
 
 # The unit tests (not the end-to-end ones) with every memory error, undefined behaviour and leak of our

@@ -278,6 +278,12 @@ private:
     int FColumn = 1;
 };
 
+// Objects and lists are read by recursion, one call level for each level of nesting, so the nesting is
+// bounded: the program's own description nests four objects deep and two lists deep, and a hundred
+// levels stay far below what the call stack takes, with the sanitizers' larger frames too. Sets and
+// binary data hold no nested values.
+constexpr int kNestingLimit = 100;
+
 class Parser {
 public:
     explicit Parser(const QString& text) : FLexer(text) { Advance(); }
@@ -318,10 +324,30 @@ private:
         return text;
     }
 
+    // One level deeper for an object or a list that opens at the current token, until its end.
+    class Nesting {
+    public:
+        Nesting(Parser& parser, const char* what) : FParser(parser)
+        {
+            if (FParser.FDepth == kNestingLimit)
+                Fail(FParser.FToken.Line, FParser.FToken.Column,
+                     QStringLiteral("%1 is nested deeper than %2 levels of objects and lists")
+                         .arg(QLatin1String(what)).arg(kNestingLimit));
+            ++FParser.FDepth;
+        }
+        ~Nesting() { --FParser.FDepth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& FParser;
+    };
+
     TDescriptionNode Object()
     {
         if (!IsKeyword("object"))
             Fail(FToken.Line, FToken.Column, QStringLiteral("Expected 'object' but found %1").arg(Describe(FToken)));
+        const Nesting nesting(*this, "Object");
         TDescriptionNode node;
         node.Line = FToken.Line;
         node.Column = FToken.Column;
@@ -419,6 +445,7 @@ private:
 
     TDescriptionValue List(TDescriptionValue& value)
     {
+        const Nesting nesting(*this, "List");
         value.ValueKind = TDescriptionValue::Kind::List;
         Advance();
         while (!IsSymbol(u')')) {
@@ -432,6 +459,7 @@ private:
 
     Lexer FLexer;
     Token FToken;
+    int FDepth = 0; // the objects and lists open at the current token
 };
 
 // ----- Applying it to components -----------------------------------------------------------------------

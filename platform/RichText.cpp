@@ -15,7 +15,8 @@
 
 // A streaming reader for the rich-text subset the program's documents use: groups, font and colour
 // tables, bold, size, colour, paragraphs and the common character escapes. Nesting is kept on an
-// explicit stack of saved group states, so no input can exhaust the call stack.
+// explicit stack of saved group states, so no input can exhaust the call stack; the stack is bounded too,
+// and a group that opens deeper ends the reading there, keeping what was read before it.
 
 namespace {
 
@@ -26,6 +27,7 @@ constexpr long long kParameterLimit = 999'999'999;  // longer numbers saturate i
 constexpr int kDefaultFont = -1;                    // the document's default font, whatever \deff names
 constexpr int kUnicodeLimit = 0xFFFF;
 constexpr int kUnicodeWrap = 0x10000;  // \uN is a signed 16-bit number: -N stands for 65536 - N
+constexpr std::size_t kGroupDepthLimit = 300;  // the program's documents nest groups three deep
 
 enum class Destination { Text, FontTable, ColourTable, Skipped };
 
@@ -135,19 +137,21 @@ public:
     {
     }
 
-    void Read()
+    // What stopped the reading early, with its line and column; empty when the whole source was read.
+    QString Read()
     {
         // Loading is not an edit the user could undo, and one edit block lays the document out once.
         const bool undoRedo = FDocument.isUndoRedoEnabled();
         FDocument.setUndoRedoEnabled(false);
         FDocument.clear();
         FCursor.beginEditBlock();
-        while (!AtEnd())
+        while (!AtEnd() && FProblem.isEmpty())
             ReadToken();
         Flush();
         FCursor.setBlockCharFormat(Format(FState.character));
         FCursor.endEditBlock();
         FDocument.setUndoRedoEnabled(undoRedo);
+        return FProblem;
     }
 
 private:
@@ -258,7 +262,31 @@ private:
 
     // ---- Groups
 
-    void OpenGroup() { FSaved.push_back(FState); }
+    void OpenGroup()
+    {
+        if (FSaved.size() == kGroupDepthLimit) {
+            FProblem = QStringLiteral("%1: a group is nested deeper than %2 levels")
+                           .arg(Where(FPosition - 1))
+                           .arg(kGroupDepthLimit);
+            return;
+        }
+        FSaved.push_back(FState);
+    }
+
+    // "Line 3, column 12" for a position in the source; a line ends with CR LF, LF or CR alone.
+    QString Where(qsizetype position) const
+    {
+        int line = 1;
+        qsizetype lineStart = 0;
+        for (qsizetype i = 0; i < position; ++i) {
+            const char16_t c = FSource[i].unicode();
+            if (c == u'\n' || (c == u'\r' && (i + 1 >= FSource.size() || FSource[i + 1] != u'\n'))) {
+                ++line;
+                lineStart = i + 1;
+            }
+        }
+        return QStringLiteral("Line %1, column %2").arg(line).arg(position - lineStart + 1);
+    }
 
     void CloseGroup()
     {
@@ -503,11 +531,13 @@ private:
 
     QString FRun;
     Character FRunCharacter;
+
+    QString FProblem;
 };
 
 } // namespace
 
-void ReadRichText(const QString& source, QTextDocument& document)
+QString ReadRichText(const QString& source, QTextDocument& document)
 {
-    RichTextReader(source, document).Read();
+    return RichTextReader(source, document).Read();
 }

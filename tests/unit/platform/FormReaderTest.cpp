@@ -516,6 +516,79 @@ INSTANTIATE_TEST_SUITE_P(
                   "Line 3, column 3: Expected end of text but found 'Number'"}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.Name); });
 
+// Nesting: a hundred levels of objects and lists are read; one more is refused where it opens, however
+// deep the text goes on, without exhausting the call stack.
+
+// `depth` objects, each inside the one before.
+QString NestedObjects(int depth)
+{
+    QString text = QStringLiteral("object Root: TRecorderRoot\n");
+    for (int level = 2; level <= depth; ++level)
+        text += QStringLiteral("object O%1: TRecorder\n").arg(level);
+    for (int level = 1; level <= depth; ++level)
+        text += QStringLiteral("end\n");
+    return text;
+}
+
+// The root object holding one property whose value is `depth` lists, each inside the one before.
+QString NestedLists(int depth)
+{
+    return QStringLiteral("object Root: TRecorderRoot\n  Items.Strings = ") + QString(depth, u'(')
+           + QString(depth, u')') + QStringLiteral("\nend\n");
+}
+
+TEST(DescriptionNesting, AHundredLevelsOfObjectsAndListsAreRead)
+{
+    const TDescriptionNode objects = ParseDescription(NestedObjects(100));
+    const TDescriptionNode* deepest = &objects;
+    int depth = 1;
+    for (; !deepest->Children.empty(); ++depth)
+        deepest = &deepest->Children.front();
+    EXPECT_EQ(depth, 100);
+    EXPECT_EQ(deepest->Name, "O100");
+
+    // The root object is the first level, so 99 lists fill the hundred.
+    const TDescriptionNode lists = ParseDescription(NestedLists(99));
+    ASSERT_EQ(lists.Properties.size(), 1u);
+    const TDescriptionValue* value = &lists.Properties.front().Value;
+    int listDepth = 1;
+    for (; !value->Items.empty(); ++listDepth)
+        value = &value->Items.front();
+    EXPECT_EQ(listDepth, 99);
+}
+
+TEST(DescriptionNesting, DeeperNestingIsRefusedWhereItOpens)
+{
+    const QString header = QStringLiteral("object Root: TRecorderRoot\n  Items.Strings = ");
+    // A property whose value opens thousands of lists, the text ending there: 6,389 characters.
+    const QString openLists = header + QString(6389 - header.size(), u'(');
+    struct Case {
+        const char* Name;
+        QString Text;
+        const char* Message;
+    };
+    const Case cases[] = {
+        {"OneListTooMany", NestedLists(100), "Line 2, column 118: List is nested deeper than 100 levels of objects and lists"},
+        {"ThousandsOfOpenLists", openLists, "Line 2, column 118: List is nested deeper than 100 levels of objects and lists"},
+        {"OneObjectTooMany", NestedObjects(101), "Line 101, column 1: Object is nested deeper than 100 levels of objects and lists"},
+        {"ObjectsTwentyThousandDeep", NestedObjects(20'000),
+         "Line 101, column 1: Object is nested deeper than 100 levels of objects and lists"},
+        {"ListsInsideDeepObjects",
+         QString(NestedObjects(99)).replace(QStringLiteral("object O99: TRecorder\n"),
+                                            QStringLiteral("object O99: TRecorder\n  Items.Strings = (('a'))\n")),
+         "Line 100, column 20: List is nested deeper than 100 levels of objects and lists"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            ParseDescription(c.Text);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& error) {
+            EXPECT_EQ(error.Message(), QString::fromLatin1(c.Message));
+        }
+    }
+}
+
 TEST_F(FormReaderTest, AnUnknownPropertyCreatesNoDynamicProperty)
 {
     EXPECT_NE(ReadError(QStringLiteral("object Root: TRecorderRoot\n  Colour = 6\nend")), "no error");

@@ -389,7 +389,6 @@ TEST_P(RichTextMalformed, ShowsWhatCouldBeRead)
 
 std::vector<MalformedCase> MalformedCases()
 {
-    const qsizetype depth = 100'000;
     return {
         {"Empty", "", ""},
         {"MissingClosingBraces", R"({\rtf1 Hello {\b world)", "Hello world"},
@@ -415,12 +414,44 @@ std::vector<MalformedCase> MalformedCases()
         {"BinaryLengthBeyondTheEnd", R"({\rtf1 \bin99999999 abc})", ""},
         {"BackslashBeforeLineEndIsAParagraph", "{\\rtf1 a\\\r\nb}", "a\nb"},
         {"TrailingParagraphMarksKeepEmptyParagraphs", R"({\rtf1 a\par\par})", "a\n\n"},
-        {"VeryDeepNesting", QString(depth, u'{') + "deep", "deep"},
-        {"VeryDeepBalancedNesting", QString(depth, u'{') + "x" + QString(depth, u'}') + "y", "xy"},
     };
 }
 
 INSTANTIATE_TEST_SUITE_P(, RichTextMalformed, testing::ValuesIn(MalformedCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Nesting: three hundred levels of groups are read; a deeper group ends the reading where it opens
+
+TEST(RichTextNesting, ThreeHundredLevelsAreReadWhole)
+{
+    QTextDocument document;
+    // The document's own group is the first level.
+    const QString source = "{\\rtf1 a" + QString(299, u'{') + "\\b b" + QString(299, u'}') + "c}";
+    EXPECT_EQ(ReadRichText(source, document), "");
+    EXPECT_EQ(document.toPlainText(), "abc");
+}
+
+TEST(RichTextNesting, ADeeperGroupEndsTheReadingKeepingWhatCameBefore)
+{
+    struct Case {
+        const char* name;
+        QString source;
+        QString plainText;
+        QString problem;
+    };
+    const QString tooDeep = "a\\par\r\nb" + QString(300, u'{');
+    const Case cases[] = {
+        {"OneLevelTooMany", "{\\rtf1 " + tooDeep + "c" + QString(301, u'}') + "d", "a\nb",
+         "Line 2, column 301: a group is nested deeper than 300 levels"},
+        {"HundredThousandOpenGroups", "{\\rtf1 " + tooDeep + QString(100'000, u'{') + "deep", "a\nb",
+         "Line 2, column 301: a group is nested deeper than 300 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument document;
+        EXPECT_EQ(ReadRichText(c.source, document), c.problem);
+        EXPECT_EQ(document.toPlainText(), c.plainText);
+    }
+}
 
 } // namespace

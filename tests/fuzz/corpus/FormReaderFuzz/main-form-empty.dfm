@@ -1,0 +1,3 @@
+object MainForm: TMainForm
+  OnCreate = FormCreate
+end
