@@ -5,8 +5,9 @@
 #                `check-package`
 #   make check   the unit and end-to-end tests alone (the quick pass while working), then check-atspi
 #   make check-atspi  the program worked through AT-SPI alone, as a screen reader or voice control does
-#   make bench   start-up time and peak memory against a bare window with a menu bar, and in-process
-#                benchmarks of the popup, a full repaint and the circles' looks
+#   make bench   start-up time and peak memory against a bare window with a menu bar, in-process
+#                benchmarks of the popup, a full repaint and the circles' looks, and the instructions
+#                (callgrind) to the first frame of each, by phase
 #   make fuzz    build the libFuzzer harnesses with clang and run each for FUZZ_SECONDS (300), with its
 #                format's dictionary, from the committed corpus in tests/fuzz/corpus/
 #   make sanitize  the unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer
@@ -137,7 +138,8 @@ help:
 	@echo "make test    build everything and run every test: check, then check-robust"
 	@echo "make check   the unit and end-to-end tests alone, then check-atspi"
 	@echo "make check-atspi  the program worked through AT-SPI alone, as a screen reader does"
-	@echo "make bench   start-up time and peak memory against a bare window, and in-process benchmarks"
+	@echo "make bench   start-up time and peak memory against a bare window, in-process benchmarks, and"
+	@echo "             instructions to the first frame by phase (callgrind)"
 	@echo "make fuzz    run the libFuzzer harnesses for FUZZ_SECONDS each (default $(FUZZ_SECONDS))"
 	@echo "make sanitize  run the unit tests built with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@echo "make valgrind  run the program under valgrind through the walk to File > Exit"
@@ -197,12 +199,13 @@ check-atspi:
 
 bench:
 	@$(SHELL_FUNCTIONS)
-	ensure_packages $(PACKAGES)
+	ensure_packages $(VALGRIND_PACKAGES)
 	build_targets StartupBench SettingsProbe BareWindowProbe InProcessBench
 	use_runtime_dir $(BUILD)
 	start_private_display
 	$(BUILD)/bench/StartupBench --runs $(BENCH_RUNS) $(BUILD)/bench/SettingsProbe $(BUILD)/bench/BareWindowProbe
 	$(BUILD)/bench/InProcessBench --runs $(BENCH_RUNS)
+	bench/InstructionCounts.sh $(BUILD)/bench/callgrind $(BUILD)/bench/SettingsProbe $(BUILD)/bench/BareWindowProbe
 
 fuzz:
 	@$(SHELL_FUNCTIONS)

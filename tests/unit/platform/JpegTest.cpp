@@ -10,9 +10,12 @@
 #include <QImageReader>
 
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -45,6 +48,37 @@ QByteArray Noise(int size, unsigned seed)
         byte = static_cast<char>(seed >> 16);
     }
     return bytes;
+}
+
+// libjpeg's default decoding, written out plainly: header, start, every row, finish (the error manager
+// is libjpeg's own; only valid data comes here).
+QImage DefaultDecoding(const QByteArray& data)
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA;
+    jpeg_start_decompress(&info);
+    QImage image(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return image;
+}
+
+// What a canvas shows after drawing the image at its own size.
+QImage Drawn(const TJPEGImage& jpeg)
+{
+    TBitmap bitmap;
+    bitmap.SetSize(jpeg.Width(), jpeg.Height());
+    bitmap.Canvas()->Draw(0, 0, &jpeg);
+    return bitmap.Image();
 }
 
 class JpegTest : public testing::Test {
@@ -89,6 +123,56 @@ TEST_F(JpegTest, DecodedPixelsMatchAnIndependentDecoder)
         }
     }
     EXPECT_LE(worst, 2);
+}
+
+// The pixels are written on a worker thread after loading; whatever reads them gets every one of them,
+// exactly as libjpeg's default decoding gives them.
+TEST_F(JpegTest, EveryReaderGetsLibjpegsDefaultPixels)
+{
+    const QImage expected = DefaultDecoding(Photo);
+    ASSERT_EQ(expected.size(), QSize(600, 401));
+    EXPECT_EQ(DecodeJpeg(Photo), expected);
+    {
+        TJPEGImage jpeg;
+        jpeg.LoadFromData(Photo);
+        EXPECT_EQ(jpeg.Width(), 600) << "the size is known before the pixels";
+        EXPECT_EQ(jpeg.Height(), 401);
+        EXPECT_EQ(jpeg.Image(), expected);
+    }
+    {
+        TJPEGImage jpeg;
+        jpeg.LoadFromData(Photo);
+        EXPECT_EQ(Drawn(jpeg), expected);
+    }
+    {
+        TJPEGImage source;
+        source.LoadFromData(Photo);
+        TJPEGImage copy;
+        copy.Assign(&source);
+        EXPECT_EQ(copy.Image(), expected);
+        EXPECT_EQ(source.Image(), expected);
+    }
+    {
+        TJPEGImage jpeg;
+        jpeg.LoadFromData(Photo);
+        jpeg.LoadFromData(Photo);
+        EXPECT_EQ(jpeg.Image(), expected) << "a second load while the first one's pixels were being written";
+    }
+}
+
+// An image that goes, or gets new data, before anything read its pixels stops its worker: no crash, no
+// leak (the sanitizer build runs this too), and the next picture's pixels are whole.
+TEST_F(JpegTest, AnImageLeftBeforeItsPixelsAreReadStopsItsWorker)
+{
+    for (int i = 0; i < 20; ++i) {
+        auto jpeg = std::make_unique<TJPEGImage>();
+        jpeg->LoadFromData(Photo);
+        jpeg.reset();
+    }
+    TJPEGImage jpeg;
+    for (int i = 0; i < 5; ++i)
+        jpeg.LoadFromData(Photo);
+    EXPECT_EQ(jpeg.Image(), DefaultDecoding(Photo));
 }
 
 struct DamageCase {
