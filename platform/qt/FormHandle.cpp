@@ -181,7 +181,9 @@ public:
         if (!window || window->isMaximized() || window->isFullScreen())
             return;
         window->FApplying = true;
-        if (!FPlacedBySystem || window->isVisible())
+        if (IsWithdrawn(window))
+            FWithdrawnFramePosition = geometry.topLeft();
+        else if (!FPlacedBySystem || window->isVisible())
             window->move(geometry.topLeft());
         window->resize(geometry.width(), geometry.height() + window->BarHeight());
         if (FFixedSize)
@@ -197,10 +199,13 @@ public:
     }
     void SetVisible(bool visible) override
     {
-        if (visible)
+        if (visible) {
             Show(false);
-        else if (Typed())
+        } else if (Typed()) {
+            if (Typed()->isVisible())
+                FWithdrawnFramePosition = Typed()->frameGeometry().topLeft();
             Typed()->hide();
+        }
     }
     void SetColors(const QColor&, const QColor&) override {}
     void SetTabStop(bool) override {}
@@ -300,6 +305,8 @@ public:
         if (!window)
             return;
         if (!window->isVisible()) {
+            if (IsWithdrawn(window) && FWithdrawnFramePosition && !FPlacedBySystem)
+                PlaceWithdrawn(window, *FWithdrawnFramePosition);
             if (FMaximized)
                 window->showMaximized();
             else
@@ -316,7 +323,24 @@ protected:
     bool Translate(QEvent*) override { return false; }
 
 private:
+    // A window that has been shown and hidden again. The window manager has given it back without its
+    // frame (some at the frame's corner, some dropping its frame extents), so the toolkit's idea of
+    // where its frame is no longer holds, and it asks the manager to keep the client where it is.
+    static bool IsWithdrawn(const FormWindow* window)
+    {
+        return !window->isVisible() && window->testAttribute(Qt::WA_WState_Created);
+    }
+    // Puts the client where a frame of its kind at `framePosition` holds it.
+    void PlaceWithdrawn(FormWindow* window, QPoint framePosition)
+    {
+        const FrameMargins margins = ExpectedMargins(FKind);
+        window->FApplying = true;
+        window->setGeometry(QRect(framePosition + QPoint(margins.Left, margins.Top), window->size()));
+        window->FApplying = false;
+    }
+
     FrameKind FKind = FrameKind::Sizeable;
+    std::optional<QPoint> FWithdrawnFramePosition;
     bool FFixedSize = false;
     bool FMaximized = false;
     bool FPlacedBySystem = false;
