@@ -80,11 +80,14 @@ void TOrientedWidget::SetOrientation(TOrientationType orientation)
     Invalidate();
 }
 
+TOrientedWidget::TPictureSize TOrientedWidget::UprightSize() const
+{
+    return IsVertical(FOrientation) ? TPictureSize{Height(), Width()} : TPictureSize{Width(), Height()};
+}
+
 void TOrientedWidget::Paint()
 {
-    const bool vertical = IsVertical(FOrientation);
-    const int w = vertical ? Height() : Width();
-    const int h = vertical ? Width() : Height();
+    const auto [w, h] = UprightSize();
     // Drawn at the screen's device pixels, so that it stays sharp on a high-density screen.
     FUpright->SetDeviceScale(Canvas()->DeviceScale());
     FOutput->SetDeviceScale(Canvas()->DeviceScale());
@@ -283,9 +286,7 @@ QString TThreeJumper::AccessibleName() const
     // parent shows at that end names. Without such a label, the end is told by where the picture turns
     // it on the screen (otDown: right, otLeft: bottom, otRight: top).
     const bool leftEnd = FJumperState == jsLeft;
-    const bool vertical = IsVertical(Orientation());
-    const int w = vertical ? Height() : Width();
-    const int h = vertical ? Width() : Height();
+    const auto [w, h] = UprightSize();
     const TPoint end = TurnedPoint(Orientation(), leftEnd ? 0 : w - 1, Div(h, 2), w, h);
     if (const TCustomLabel* label = LabelBeside(*this, Bounds(Left() + end.X, Top() + end.Y, 1, 1)))
         return QStringLiteral("Three-pin jumper, cap on ") + label->AccessibleName();
@@ -453,9 +454,7 @@ QString TBaseAddress::AccessibleDescription() const
 
 std::vector<TAccessibleChild> TBaseAddress::AccessibleParts() const
 {
-    const bool vertical = IsVertical(Orientation());
-    const int w = vertical ? Height() : Width();
-    const int h = vertical ? Width() : Height();
+    const auto [w, h] = UprightSize();
     const TSwitchSlots slotsAcross(w, FNumSwitches);
     const int slotBottom = BodyBottom(h) - 3;
     std::vector<TAccessibleChild> parts;

@@ -30,6 +30,12 @@ protected:
     explicit TOrientedWidget(TComponent* owner);
 
     void Paint() override;
+    struct TPictureSize {
+        int Width = 0;
+        int Height = 0;
+    };
+    // The size of the upright picture: the control's own, its sides exchanged when it is turned sideways.
+    TPictureSize UprightSize() const;
     // Draws the upright picture, w x h pixels, onto the canvas of the upright bitmap.
     virtual void PaintUpright(TCanvas& canvas, int w, int h) = 0;
 
