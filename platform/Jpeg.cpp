@@ -93,13 +93,15 @@ public:
     explicit TJpegOutputPass(const QByteArray& data)
         : FData(data)
     {
+        if (FData.isEmpty())
+            throw EInvalidGraphic(QStringLiteral("JPEG error: empty data"));
         FInfo.err = jpeg_std_error(&FErrors.Base);
         FErrors.Base.error_exit = ExitWithError;
         FErrors.Base.emit_message = EmitMessage;
         jpeg_create_decompress(&FInfo);
         if (!ReadInput(FData, FInfo, FErrors, FImage)) {
             jpeg_destroy_decompress(&FInfo);
-            throw EInvalidGraphic(QStringLiteral("JPEG error: %1").arg(QString::fromLatin1(FErrors.Message)));
+            ThrowError();
         }
     }
 
@@ -147,7 +149,11 @@ private:
     void Check() const
     {
         if (!FSucceeded)
-            throw EInvalidGraphic(QStringLiteral("JPEG error: %1").arg(QString::fromLatin1(FErrors.Message)));
+            ThrowError();
+    }
+    [[noreturn]] void ThrowError() const
+    {
+        throw EInvalidGraphic(QStringLiteral("JPEG error: %1").arg(QString::fromLatin1(FErrors.Message)));
     }
 
     QByteArray FData;
@@ -161,8 +167,6 @@ private:
 
 QImage DecodeJpeg(const QByteArray& data)
 {
-    if (data.isEmpty())
-        throw EInvalidGraphic(QStringLiteral("JPEG error: empty data"));
     TJpegOutputPass decoder(data);
     decoder.Write();
     return decoder.Image();
@@ -173,8 +177,6 @@ TJPEGImage::~TJPEGImage() = default;
 
 void TJPEGImage::LoadFromData(const QByteArray& data)
 {
-    if (data.isEmpty())
-        throw EInvalidGraphic(QStringLiteral("JPEG error: empty data"));
     auto decoder = std::make_unique<TJpegOutputPass>(data);
     decoder->Start();
     FOutputPass = std::move(decoder);
