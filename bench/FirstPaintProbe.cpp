@@ -1,8 +1,9 @@
 // Linked into a program, reports the moment its main window's first frame is on the screen: the
 // CLOCK_MONOTONIC time, the peak memory (maximum resident set) so far, what the program had built by
-// then and what holds its resident memory then, on standard output, and then ends the process. It only
-// watches the application's events, from a start-up hook the toolkit runs when the application object is
-// created, so the program starts exactly as it does without it. PROBE_WINDOW_TITLE names the main window.
+// then and, when PROBE_RESIDENT_BY_MAPPING is set, what holds its resident memory then, on standard
+// output, and then ends the process. It only watches the application's events, from a start-up hook the
+// toolkit runs when the application object is created, so the program starts exactly as it does without
+// it. PROBE_WINDOW_TITLE names the main window.
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -76,8 +77,11 @@ std::map<std::string, long> ResidentByMapping()
     std::printf("first-paint-ns %lld\npeak-rss-kb %ld\nwidgets %d\nnative-windows %d\ntop-level-windows %d\n",
                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, usage.ru_maxrss, widgets,
                 nativeWindows, static_cast<int>(QGuiApplication::topLevelWindows().size()));
-    for (const auto& [holder, kb] : ResidentByMapping())
-        std::printf("resident-kb %ld %s\n", kb, holder.c_str());
+    // Reading the memory map is work of the probe's own, after the frame; it is left out where the
+    // instructions to the frame are counted.
+    if (std::getenv("PROBE_RESIDENT_BY_MAPPING"))
+        for (const auto& [holder, kb] : ResidentByMapping())
+            std::printf("resident-kb %ld %s\n", kb, holder.c_str());
     std::fflush(stdout);
     std::_Exit(0);
 }

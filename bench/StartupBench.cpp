@@ -225,6 +225,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // The probes say what holds their memory at the first frame.
+    setenv("PROBE_RESIDENT_BY_MAPPING", "1", 1);
     try {
         // One run each first, so that both find their files in the page cache; then the two take turns,
         // so that a change in the machine's load falls on both alike.
