@@ -6,20 +6,23 @@
 //
 // A probe prints "first-paint-ns <CLOCK_MONOTONIC time>", "peak-rss-kb <maximum resident set>" and the
 // counts of widgets, native windows and top-level windows it has at its first frame, and ends
-// (FirstPaintProbe.cpp). The clock is read here right before the process is
-// forked, so the time includes loading the executable and its libraries.
+// (FirstPaintProbe.cpp), with its resident memory then by what holds it, which shows where the peaks
+// differ. The clock is read here right before the process is forked, so the time includes loading the
+// executable and its libraries.
 
 #include <sys/wait.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -37,6 +40,8 @@ struct Sample {
     int Widgets = 0;
     int NativeWindows = 0;
     int TopLevelWindows = 0;
+    // Resident memory at the first frame, in KiB, by what holds it (a file's name, or the kind of memory).
+    std::map<std::string, long> ResidentKb;
 };
 
 long long MonotonicNs()
@@ -98,6 +103,13 @@ Sample RunOnce(const std::string& program)
             lines >> sample.NativeWindows;
         else if (key == "top-level-windows")
             lines >> sample.TopLevelWindows;
+        else if (key == "resident-kb") {
+            long kb = 0;
+            std::string holder;
+            lines >> kb;
+            std::getline(lines >> std::ws, holder);
+            sample.ResidentKb[holder] += kb;
+        }
     }
     if (paintNs == 0 || peakKb == 0)
         throw std::runtime_error(program + " reported no first frame");
@@ -125,6 +137,8 @@ struct Summary {
     int Widgets = 0;
     int NativeWindows = 0;
     int TopLevelWindows = 0;
+    // The median of each holder's resident memory over the runs, in KiB.
+    std::map<std::string, double> ResidentKb;
 };
 
 Summary Summarise(const std::string& program, const std::vector<Sample>& samples)
@@ -138,6 +152,15 @@ Summary Summarise(const std::string& program, const std::vector<Sample>& samples
     std::string name = program.substr(program.find_last_of('/') + 1);
     if (name.size() > 5 && name.compare(name.size() - 5, 5, "Probe") == 0)
         name.resize(name.size() - 5);
+    std::map<std::string, std::vector<double>> resident;
+    for (const Sample& sample : samples)
+        for (const auto& [holder, kb] : sample.ResidentKb)
+            resident[holder].push_back(double(kb));
+    std::map<std::string, double> medianResident;
+    for (auto& [holder, values] : resident) {
+        values.resize(samples.size(), 0.0); // a run without the mapping had none of it
+        medianResident[holder] = Median(values);
+    }
     const Sample& last = samples.back();
     return {name,
             Median(times),
@@ -148,7 +171,41 @@ Summary Summarise(const std::string& program, const std::vector<Sample>& samples
             *std::max_element(peaks.begin(), peaks.end()),
             last.Widgets,
             last.NativeWindows,
-            last.TopLevelWindows};
+            last.TopLevelWindows,
+            medianResident};
+}
+
+// Where the program's resident memory at its first frame differs from the baseline's most: the holders
+// that make up the difference in the peak.
+void PrintResidentDifferences(const Summary& program, const Summary& baseline)
+{
+    constexpr size_t kShown = 10;
+    std::map<std::string, double> difference;
+    for (const auto& [holder, kb] : program.ResidentKb)
+        difference[holder] += kb;
+    for (const auto& [holder, kb] : baseline.ResidentKb)
+        difference[holder] -= kb;
+    std::vector<std::pair<std::string, double>> largest(difference.begin(), difference.end());
+    std::sort(largest.begin(), largest.end(),
+              [](const auto& a, const auto& b) { return std::abs(a.second) > std::abs(b.second); });
+    double programTotal = 0;
+    double baselineTotal = 0;
+    for (const auto& [holder, kb] : program.ResidentKb)
+        programTotal += kb;
+    for (const auto& [holder, kb] : baseline.ResidentKb)
+        baselineTotal += kb;
+    const auto valueOf = [](const std::map<std::string, double>& values, const std::string& holder) {
+        const auto it = values.find(holder);
+        return it == values.end() ? 0.0 : it->second;
+    };
+    std::printf("\nResident memory at the first frame, by what holds it (medians, KiB), where the two differ most\n");
+    std::printf("%-40s %10s %10s %10s\n", "held by", program.Name.c_str(), baseline.Name.c_str(), "difference");
+    for (size_t i = 0; i < std::min(kShown, largest.size()); ++i) {
+        const std::string& holder = largest[i].first;
+        std::printf("%-40s %10.0f %10.0f %+10.0f\n", holder.c_str(), valueOf(program.ResidentKb, holder),
+                    valueOf(baseline.ResidentKb, holder), largest[i].second);
+    }
+    std::printf("%-40s %10.0f %10.0f %+10.0f\n", "all", programTotal, baselineTotal, programTotal - baselineTotal);
 }
 
 } // namespace
@@ -168,6 +225,8 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // The probes say what holds their memory at the first frame.
+    setenv("PROBE_RESIDENT_BY_MAPPING", "1", 1);
     try {
         // One run each first, so that both find their files in the page cache; then the two take turns,
         // so that a change in the machine's load falls on both alike.
@@ -201,6 +260,7 @@ int main(int argc, char** argv)
             std::printf("%-36s %8d %15d %18d\n", summary.Name.c_str(), summary.Widgets, summary.NativeWindows,
                         summary.TopLevelWindows);
         }
+        PrintResidentDifferences(program, baseline);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "StartupBench: %s\n", error.what());
         return 1;

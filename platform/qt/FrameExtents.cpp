@@ -19,9 +19,24 @@
 
 namespace {
 
+// The manager frames a window by its type, which the form handle gives it by the kind of its frame.
+enum class WindowType { Normal, Dialog, Tool };
+constexpr size_t kWindowTypes = 3;
+
+WindowType TypeOf(FrameKind kind)
+{
+    switch (kind) {
+    case FrameKind::Dialog: return WindowType::Dialog;
+    case FrameKind::ToolWindow:
+    case FrameKind::SizeableToolWindow: return WindowType::Tool;
+    default: return WindowType::Normal;
+    }
+}
+
 #if SETTINGS_X11_FRAME_EXTENTS
-// A window manager answers within a few milliseconds; one that never does costs this once per kind.
+// A window manager answers within a few milliseconds; one that never does costs this once per type.
 constexpr auto kAnswerTimeout = std::chrono::milliseconds(200);
+constexpr auto kLookInterval = std::chrono::microseconds(250);
 
 struct FreeReply {
     void operator()(void* reply) const { std::free(reply); }
@@ -63,26 +78,26 @@ std::optional<FrameMargins> FrameExtentsOf(xcb_connection_t* connection, xcb_win
                         static_cast<int>(values[3])};
 }
 
-// The window flags the form handle gives a window of this kind (the manager frames by its type).
-Qt::WindowFlags FlagsOf(FrameKind kind)
+// The window flags the form handle gives a window of this type.
+Qt::WindowFlags FlagsOf(WindowType type)
 {
-    switch (kind) {
-    case FrameKind::Dialog: return Qt::Dialog;
-    case FrameKind::ToolWindow:
-    case FrameKind::SizeableToolWindow: return Qt::Tool;
-    default: return Qt::Window;
+    switch (type) {
+    case WindowType::Dialog: return Qt::Dialog;
+    case WindowType::Tool: return Qt::Tool;
+    case WindowType::Normal: break;
     }
+    return Qt::Window;
 }
 
 // An X window manager tells the frame it will give a window that is not mapped yet when asked with
-// _NET_REQUEST_FRAME_EXTENTS: it sets _NET_FRAME_EXTENTS on it. A probe window of the kind is asked.
-std::optional<FrameMargins> AskWindowManager(FrameKind kind)
+// _NET_REQUEST_FRAME_EXTENTS: it sets _NET_FRAME_EXTENTS on it. A probe window of the type is asked.
+std::optional<FrameMargins> AskWindowManager(WindowType type)
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
         return std::nullopt;
     xcb_connection_t* connection = x11->connection();
-    QWidget probe(nullptr, FlagsOf(kind) | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QWidget probe(nullptr, FlagsOf(type) | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     const auto window = static_cast<xcb_window_t>(probe.winId());
     const ReplyPtr<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
@@ -101,31 +116,37 @@ std::optional<FrameMargins> AskWindowManager(FrameKind kind)
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
+    // The answer is usually there within a millisecond or two; the program waits on it, so it looks
+    // often. Each look is one short round trip to the X server.
     const auto deadline = std::chrono::steady_clock::now() + kAnswerTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
         if (const std::optional<FrameMargins> margins = FrameExtentsOf(connection, window, extents))
             return margins;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(kLookInterval);
     }
     return std::nullopt;
 }
 #else
-std::optional<FrameMargins> AskWindowManager(FrameKind) { return std::nullopt; }
+std::optional<FrameMargins> AskWindowManager(WindowType) { return std::nullopt; }
 #endif
 
 } // namespace
 
 std::optional<FrameMargins> AnnouncedFrameMargins(FrameKind kind)
 {
+    if (kind == FrameKind::None)
+        return std::nullopt;
+    // Kinds of one type get one frame: each type is asked once, whichever of its kinds comes first.
     struct Answer {
         bool Asked = false;
         std::optional<FrameMargins> Margins;
     };
-    static std::array<Answer, 6> answers;
-    Answer& answer = answers[static_cast<size_t>(kind)];
-    if (!answer.Asked && kind != FrameKind::None) {
+    static std::array<Answer, kWindowTypes> answers;
+    const WindowType type = TypeOf(kind);
+    Answer& answer = answers[static_cast<size_t>(type)];
+    if (!answer.Asked) {
         answer.Asked = true;
-        answer.Margins = AskWindowManager(kind);
+        answer.Margins = AskWindowManager(type);
     }
     return answer.Margins;
 }

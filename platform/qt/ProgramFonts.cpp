@@ -34,9 +34,9 @@ QStringList LoadFiles(const QString& folder)
         if (QFileInfo::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
             loaded.append(name);
     }
-    // Without the files the database still needs filling before the first text is measured.
-    if (loaded.isEmpty())
-        QFontDatabase::families();
+    // The database lists every family once it is filled, which takes longer than adding the files: it is
+    // filled here too, so that the first text measured on the program's thread finds it ready.
+    QFontDatabase::families();
     return loaded;
 }
 } // namespace

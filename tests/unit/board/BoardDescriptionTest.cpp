@@ -85,8 +85,9 @@ TEST_F(BoardDescription, EveryPublishedReferenceIsBoundInDeclarationOrder)
         declared.append(QString::fromLatin1(property.name()));
         auto* component = property.read(Main.get()).value<QObject*>();
         EXPECT_NE(component, nullptr) << property.name();
-        if (component)
+        if (component) {
             EXPECT_EQ(static_cast<TComponent*>(component)->Name(), QString::fromLatin1(property.name()));
+        }
     }
     EXPECT_EQ(declared, expected);
 }
