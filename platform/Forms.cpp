@@ -99,15 +99,45 @@ void TForm::HandleMoved()
         return;
     const QRect geometry = Form()->Geometry();
     const QSize extra = FrameExtra();
+    const QSize frameChange = extra - CountedFrameExtra();
     const bool clientChanged = geometry.width() != FClientWidth || geometry.height() != FClientHeight;
     FClientWidth = geometry.width();
     FClientHeight = geometry.height();
     SetBoundsFields(geometry.x(), geometry.y(), geometry.width() + extra.width(), geometry.height() + extra.height());
     FWindowState = Form()->IsMaximized() ? wsMaximized : (FWindowState == wsMaximized ? wsNormal : FWindowState);
+    MoveSizeLimits(frameChange);
     if (clientChanged) {
         AlignControls();
         Resize();
     }
+}
+
+QSize TForm::CountedFrameExtra() const
+{
+    return QSize(Width() - FClientWidth, Height() - FClientHeight);
+}
+
+void TForm::FollowFrame()
+{
+    const QSize frameChange = FrameExtra() - CountedFrameExtra();
+    if (frameChange.isNull())
+        return;
+    SetBoundsFields(Left(), Top(), Width() + frameChange.width(), Height() + frameChange.height());
+    MoveSizeLimits(frameChange);
+}
+
+void TForm::MoveSizeLimits(QSize frameChange)
+{
+    if (frameChange.isNull())
+        return;
+    // A limit of 0 is no limit and stays none.
+    auto moved = [](int limit, int change) { return limit > 0 ? std::max(1, limit + change) : 0; };
+    TSizeConstraints limits;
+    limits.SetMinWidth(moved(Constraints()->MinWidth(), frameChange.width()));
+    limits.SetMinHeight(moved(Constraints()->MinHeight(), frameChange.height()));
+    limits.SetMaxWidth(moved(Constraints()->MaxWidth(), frameChange.width()));
+    limits.SetMaxHeight(moved(Constraints()->MaxHeight(), frameChange.height()));
+    Constraints()->Assign(&limits);
 }
 
 TPoint TForm::ClientOrigin() const
@@ -233,9 +263,12 @@ void TForm::UpdateHandleVisibility()
     if (!Form())
         return;
     if (!Visible()) {
+        // The frame is measured while the window has it: the window manager takes it away with the window.
+        FollowFrame();
         Form()->SetVisible(false);
         return;
     }
+    FollowFrame();
     if (!FPlaced) {
         FPlaced = true;
         PlaceForFirstShow();

@@ -137,6 +137,13 @@ protected:
 private:
     // The space the frame, title bar and menu bar take around the client area.
     QSize FrameExtra() const;
+    // The space the outer size and the size limits were counted with: the frame the form expected when
+    // they were set. An estimate made before the window manager framed a window of the kind can be off.
+    QSize CountedFrameExtra() const;
+    // Counts the outer size and the size limits with the frame as now known, keeping the client size
+    // and the client sizes the limits were set for.
+    void FollowFrame();
+    void MoveSizeLimits(QSize frameChange);
     FrameKind Kind() const;
     void PlaceForFirstShow();
     void ApplyMinimumSize();

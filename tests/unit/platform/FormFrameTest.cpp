@@ -1,0 +1,81 @@
+// A form counts its outer size and size limits with the frame it expects before its window is first shown.
+// The frame the window manager then gives can differ (an estimate made before any window of the kind was
+// framed can be off), and the form keeps its client size and the client sizes its limits were set for.
+//
+// The offscreen platform frames a shown window with 2 pixels each side, while nothing is known of a tool
+// window's frame before the first one shows: ctest runs each test in a process of its own, so the form
+// below is the first of its kind and expects none.
+
+#include "platform/Forms.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+void PrintTo(const QSize& size, std::ostream* out) { *out << size.width() << "x" << size.height(); }
+
+namespace {
+
+constexpr QSize kSmallest(194, 225);
+constexpr QSize kShown(300, 260);
+
+QWidget* WindowTitled(const QString& title)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowTitle() == title)
+            return widget;
+    return nullptr;
+}
+
+QSize ClientOf(const TForm& form) { return QSize(form.ClientWidth(), form.ClientHeight()); }
+QSize OuterOf(const TForm& form) { return QSize(form.Width(), form.Height()); }
+
+class FormFrameTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        FForm = new TForm(nullptr);
+        FForm->SetCaption(QStringLiteral("Framed later"));
+        FForm->SetBorderStyle(bsSizeToolWin);
+        // As a popup limits itself: no smaller than it was made.
+        FForm->SetClientSize(kSmallest.width(), kSmallest.height());
+        FForm->Constraints()->SetMinWidth(FForm->Width());
+        FForm->Constraints()->SetMinHeight(FForm->Height());
+        FExpectedExtra = OuterOf(*FForm) - kSmallest;
+        FForm->SetClientSize(kShown.width(), kShown.height());
+    }
+    void TearDown() override { delete FForm; }
+
+    void Settle() { QApplication::processEvents(); }
+
+    TForm* FForm = nullptr;
+    QSize FExpectedExtra;
+};
+
+TEST_F(FormFrameTest, AFrameOtherThanExpectedKeepsTheClientSizeAndTheLimitsClientSizes)
+{
+    FForm->Show();
+    Settle();
+    EXPECT_EQ(ClientOf(*FForm), kShown);
+    // Hidden and shown again, as a popup closed and opened again.
+    FForm->Hide();
+    Settle();
+    FForm->Show();
+    Settle();
+    const QSize framedExtra = OuterOf(*FForm) - ClientOf(*FForm);
+    ASSERT_NE(framedExtra, FExpectedExtra) << "the frame turned out as expected: nothing here is tested";
+    EXPECT_EQ(ClientOf(*FForm), kShown);
+
+    // The user can make the window no smaller than it was made, and neither can the program.
+    const QWidget* window = WindowTitled(QStringLiteral("Framed later"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->minimumSize(), kSmallest);
+    FForm->SetClientSize(0, 0);
+    EXPECT_EQ(ClientOf(*FForm), kSmallest);
+    EXPECT_EQ(OuterOf(*FForm), kSmallest + framedExtra);
+}
+
+} // namespace
