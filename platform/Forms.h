@@ -140,10 +140,13 @@ private:
     // The space the outer size and the size limits were counted with: the frame the form expected when
     // they were set. An estimate made before the window manager framed a window of the kind can be off.
     QSize CountedFrameExtra() const;
-    // Counts the outer size and the size limits with the frame as now known, keeping the client size
-    // and the client sizes the limits were set for.
+    // Counts the outer size and the size limits with the frame as now known.
     void FollowFrame();
-    void MoveSizeLimits(QSize frameChange);
+    // With a frame other than counted, the form keeps in each direction the size it was last asked for:
+    // its client size when ClientWidth or ClientHeight was set, its outer size when Width, Height or its
+    // bounds were; the size limits keep the same terms. A window kept on the screen against its right or
+    // bottom edge stays against that edge.
+    void KeepAskedSize(QSize frameChange, const QRect& counted);
     FrameKind Kind() const;
     void PlaceForFirstShow();
     void ApplyMinimumSize();
@@ -166,6 +169,11 @@ private:
     bool FPlaced = false;
     bool FActive = false;
     bool FPushingGeometry = false;
+    // Whether the size in each direction was last asked for as an outer size, rather than a client size.
+    bool FOuterWidthAsked = false;
+    bool FOuterHeightAsked = false;
+    bool FSizingClient = false;
+    bool FFollowingFrame = false;
     bool FShowActivates = false;
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;

@@ -1,6 +1,7 @@
 // A form counts its outer size and size limits with the frame it expects before its window is first shown.
 // The frame the window manager then gives can differ (an estimate made before any window of the kind was
-// framed can be off), and the form keeps its client size and the client sizes its limits were set for.
+// framed can be off), and the form keeps in each direction what it was asked for: its client size and the
+// client sizes its limits were set for, or its outer size and limits when the outer size was asked for.
 //
 // The offscreen platform frames a shown window with 2 pixels each side, while nothing is known of a tool
 // window's frame before the first one shows: ctest runs each test in a process of its own, so the form
@@ -16,6 +17,7 @@
 #include <ostream>
 
 void PrintTo(const QSize& size, std::ostream* out) { *out << size.width() << "x" << size.height(); }
+void PrintTo(const QPoint& point, std::ostream* out) { *out << point.x() << "," << point.y(); }
 
 namespace {
 
@@ -76,6 +78,49 @@ TEST_F(FormFrameTest, AFrameOtherThanExpectedKeepsTheClientSizeAndTheLimitsClien
     FForm->SetClientSize(0, 0);
     EXPECT_EQ(ClientOf(*FForm), kSmallest);
     EXPECT_EQ(OuterOf(*FForm), kSmallest + framedExtra);
+}
+
+TEST_F(FormFrameTest, AWindowKeptOnTheScreenAgainstItsFarEdgesStaysAgainstThem)
+{
+    // As a popup is kept on the screen: its right and bottom edges on the screen's.
+    FForm->SetBounds(1024 - FForm->Width(), 768 - FForm->Height(), FForm->Width(), FForm->Height());
+    FForm->Show();
+    Settle();
+    FForm->Hide();
+    Settle();
+    FForm->Show();
+    Settle();
+    ASSERT_NE(OuterOf(*FForm) - ClientOf(*FForm), FExpectedExtra)
+        << "the frame turned out as expected: nothing here is tested";
+    EXPECT_EQ(ClientOf(*FForm), kShown);
+    EXPECT_EQ(QPoint(FForm->Left() + FForm->Width(), FForm->Top() + FForm->Height()), QPoint(1024, 768));
+    const QWidget* window = WindowTitled(QStringLiteral("Framed later"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->frameGeometry().bottomRight(), QPoint(1023, 767));
+}
+
+TEST_F(FormFrameTest, AnOuterSizeAskedForIsKeptWithItsLimitsAndTheClientGivesWay)
+{
+    // As a popup is made at least so wide: its outer width asked for, its height by its client.
+    const int outerWidth = FForm->Width() + 40;
+    FForm->SetWidth(outerWidth);
+    FForm->Constraints()->SetMinWidth(outerWidth);
+    FForm->Show();
+    Settle();
+    FForm->Hide();
+    Settle();
+    FForm->Show();
+    Settle();
+    const QSize framedExtra = OuterOf(*FForm) - ClientOf(*FForm);
+    ASSERT_NE(framedExtra, FExpectedExtra) << "the frame turned out as expected: nothing here is tested";
+    EXPECT_EQ(FForm->Width(), outerWidth);
+    EXPECT_EQ(FForm->ClientHeight(), kShown.height());
+    const QWidget* window = WindowTitled(QStringLiteral("Framed later"));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->frameGeometry().width(), outerWidth);
+    FForm->SetClientSize(0, 0);
+    EXPECT_EQ(FForm->Width(), outerWidth);
+    EXPECT_EQ(FForm->ClientHeight(), kSmallest.height());
 }
 
 } // namespace
