@@ -61,7 +61,7 @@ QSize TForm::FrameExtra() const
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
-    if (!FSizingClient && !FFollowingFrame) {
+    if (!FSizingClient) {
         FOuterWidthAsked = FOuterWidthAsked || width != Width();
         FOuterHeightAsked = FOuterHeightAsked || height != Height();
     }
@@ -162,11 +162,8 @@ void TForm::KeepAskedSize(QSize frameChange, const QRect& counted)
     // Kept on the screen against its right or bottom edge, it stays against that edge.
     const int left = counted.x() + counted.width() == Screen->Width() ? Screen->Width() - width : Left();
     const int top = counted.y() + counted.height() == Screen->Height() ? Screen->Height() - height : Top();
-    if (QRect(left, top, width, height) != QRect(Left(), Top(), Width(), Height())) {
-        FFollowingFrame = true;
+    if (QRect(left, top, width, height) != QRect(Left(), Top(), Width(), Height()))
         SetBounds(left, top, width, height);
-        FFollowingFrame = false;
-    }
 }
 
 TPoint TForm::ClientOrigin() const

@@ -173,7 +173,6 @@ private:
     bool FOuterWidthAsked = false;
     bool FOuterHeightAsked = false;
     bool FSizingClient = false;
-    bool FFollowingFrame = false;
     bool FShowActivates = false;
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
