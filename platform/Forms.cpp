@@ -61,6 +61,10 @@ QSize TForm::FrameExtra() const
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
+    if (!FSizingClient) {
+        FOuterWidthAsked = FOuterWidthAsked || width != Width();
+        FOuterHeightAsked = FOuterHeightAsked || height != Height();
+    }
     const QSize extra = FrameExtra();
     int outerWidth = std::max(width, extra.width());
     int outerHeight = std::max(height, extra.height());
@@ -75,8 +79,12 @@ void TForm::SetBounds(int left, int top, int width, int height)
 
 void TForm::SetClientSize(int width, int height)
 {
+    FOuterWidthAsked = FOuterWidthAsked && width == FClientWidth;
+    FOuterHeightAsked = FOuterHeightAsked && height == FClientHeight;
     const QSize extra = FrameExtra();
+    FSizingClient = true;
     SetBounds(Left(), Top(), std::max(0, width) + extra.width(), std::max(0, height) + extra.height());
+    FSizingClient = false;
 }
 
 void TForm::BoundsChanged()
@@ -99,15 +107,63 @@ void TForm::HandleMoved()
         return;
     const QRect geometry = Form()->Geometry();
     const QSize extra = FrameExtra();
+    const QSize frameChange = extra - CountedFrameExtra();
+    const QRect counted(Left(), Top(), Width(), Height());
+    const bool wasMaximized = FWindowState == wsMaximized;
     const bool clientChanged = geometry.width() != FClientWidth || geometry.height() != FClientHeight;
     FClientWidth = geometry.width();
     FClientHeight = geometry.height();
     SetBoundsFields(geometry.x(), geometry.y(), geometry.width() + extra.width(), geometry.height() + extra.height());
     FWindowState = Form()->IsMaximized() ? wsMaximized : (FWindowState == wsMaximized ? wsNormal : FWindowState);
+    // A maximized window's frame is the frame of its state, not a correction of the frame of its kind; and
+    // a window the system placed or the user moved is not where it was put.
+    if (!frameChange.isNull() && !wasMaximized && FWindowState != wsMaximized
+        && geometry.topLeft() == counted.topLeft())
+        KeepAskedSize(frameChange, counted);
     if (clientChanged) {
         AlignControls();
         Resize();
     }
+}
+
+QSize TForm::CountedFrameExtra() const
+{
+    return QSize(Width() - FClientWidth, Height() - FClientHeight);
+}
+
+void TForm::FollowFrame()
+{
+    const QSize frameChange = FrameExtra() - CountedFrameExtra();
+    if (frameChange.isNull() || FWindowState == wsMaximized)
+        return;
+    const QRect counted(Left(), Top(), Width(), Height());
+    SetBoundsFields(Left(), Top(), Width() + frameChange.width(), Height() + frameChange.height());
+    KeepAskedSize(frameChange, counted);
+}
+
+void TForm::KeepAskedSize(QSize frameChange, const QRect& counted)
+{
+    // The limits are read in the terms of the size in their direction. A limit of 0 is no limit and stays
+    // none.
+    const QSize limitChange(FOuterWidthAsked ? 0 : frameChange.width(), FOuterHeightAsked ? 0 : frameChange.height());
+    if (!limitChange.isNull()) {
+        auto moved = [](int limit, int change) { return limit > 0 ? std::max(1, limit + change) : 0; };
+        TSizeConstraints limits;
+        limits.SetMinWidth(moved(Constraints()->MinWidth(), limitChange.width()));
+        limits.SetMinHeight(moved(Constraints()->MinHeight(), limitChange.height()));
+        limits.SetMaxWidth(moved(Constraints()->MaxWidth(), limitChange.width()));
+        limits.SetMaxHeight(moved(Constraints()->MaxHeight(), limitChange.height()));
+        Constraints()->Assign(&limits);
+    }
+    // The window's own limit first, or it would hold the window at its old size.
+    ApplyMinimumSize();
+    const int width = FOuterWidthAsked ? counted.width() : Width();
+    const int height = FOuterHeightAsked ? counted.height() : Height();
+    // Kept on the screen against its right or bottom edge, it stays against that edge.
+    const int left = counted.x() + counted.width() == Screen->Width() ? Screen->Width() - width : Left();
+    const int top = counted.y() + counted.height() == Screen->Height() ? Screen->Height() - height : Top();
+    if (QRect(left, top, width, height) != QRect(Left(), Top(), Width(), Height()))
+        SetBounds(left, top, width, height);
 }
 
 TPoint TForm::ClientOrigin() const
@@ -233,9 +289,12 @@ void TForm::UpdateHandleVisibility()
     if (!Form())
         return;
     if (!Visible()) {
+        // The frame is measured while the window has it: the window manager takes it away with the window.
+        FollowFrame();
         Form()->SetVisible(false);
         return;
     }
+    FollowFrame();
     if (!FPlaced) {
         FPlaced = true;
         PlaceForFirstShow();

@@ -137,6 +137,16 @@ protected:
 private:
     // The space the frame, title bar and menu bar take around the client area.
     QSize FrameExtra() const;
+    // The space the outer size and the size limits were counted with: the frame the form expected when
+    // they were set. An estimate made before the window manager framed a window of the kind can be off.
+    QSize CountedFrameExtra() const;
+    // Counts the outer size and the size limits with the frame as now known.
+    void FollowFrame();
+    // With a frame other than counted, the form keeps in each direction the size it was last asked for:
+    // its client size when ClientWidth or ClientHeight was set, its outer size when Width, Height or its
+    // bounds were; the size limits keep the same terms. A window kept on the screen against its right or
+    // bottom edge stays against that edge.
+    void KeepAskedSize(QSize frameChange, const QRect& counted);
     FrameKind Kind() const;
     void PlaceForFirstShow();
     void ApplyMinimumSize();
@@ -159,6 +169,10 @@ private:
     bool FPlaced = false;
     bool FActive = false;
     bool FPushingGeometry = false;
+    // Whether the size in each direction was last asked for as an outer size, rather than a client size.
+    bool FOuterWidthAsked = false;
+    bool FOuterHeightAsked = false;
+    bool FSizingClient = false;
     bool FShowActivates = false;
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;

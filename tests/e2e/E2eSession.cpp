@@ -166,7 +166,12 @@ const E2eSession::WindowManager& E2eSession::SessionWindowManager()
         // xfwm4 reads its settings over the session bus, and ends at start without one.
         {"xfwm4", QStringLiteral("dbus-run-session"),
          {QStringLiteral("--"), QStringLiteral("xfwm4"), QStringLiteral("--compositor=off")}},
-        {"metacity", QStringLiteral("metacity"), {QStringLiteral("--sm-disable"), QStringLiteral("--compositor=none")}},
+        // metacity takes its compositor from its settings, where it writes the one asked for; without a
+        // settings service to write to, it would keep compositing, shadows and all. Settings held in
+        // memory take the choice, and leave the user's alone.
+        {"metacity", QStringLiteral("env"),
+         {QStringLiteral("GSETTINGS_BACKEND=memory"), QStringLiteral("metacity"), QStringLiteral("--sm-disable"),
+          QStringLiteral("--compositor=none")}},
         {"icewm", QStringLiteral("icewm"), {}},
     };
     const QString asked = qEnvironmentVariable("SETTINGS_E2E_WM", QStringLiteral("openbox"));

@@ -62,10 +62,11 @@ double SmallestShiftDifference(const QImage& photo, const QRect& box)
 
 // Boxes of the photograph (in its own pixels) on detailed parts of the board, chosen well away from
 // the seven highlight circles, which are drawn over the photograph, and from the middle of the screen,
-// where the help window opens over the main window.
+// where the help window opens over the main window (its frame reaching up to the photograph's row 31
+// under the tallest title bars).
 const QRect kSampleBoxes[] = {
     QRect(QPoint(12, 12), QPoint(41, 31)),    // top-left corner of the board
-    QRect(QPoint(362, 12), QPoint(391, 31)),  // top row of chips
+    QRect(QPoint(362, 6), QPoint(391, 25)),   // top row of chips
     QRect(QPoint(520, 72), QPoint(549, 91)),  // beside the I/O connector
     QRect(QPoint(52, 162), QPoint(81, 181)),  // left column of chips
     QRect(QPoint(52, 262), QPoint(81, 281)),  // lower left
