@@ -53,8 +53,21 @@ protected:
 
     void Settle() { QApplication::processEvents(); }
 
+    // Hides the shown form and shows it again, as a popup is closed and opened again, and keeps the frame
+    // its window then has. That frame must differ from the one expected, or nothing is tested.
+    void ShowAgainAfterHiding()
+    {
+        FForm->Hide();
+        Settle();
+        FForm->Show();
+        Settle();
+        FFramedExtra = OuterOf(*FForm) - ClientOf(*FForm);
+        ASSERT_NE(FFramedExtra, FExpectedExtra) << "the frame turned out as expected: nothing here is tested";
+    }
+
     TForm* FForm = nullptr;
     QSize FExpectedExtra;
+    QSize FFramedExtra;
 };
 
 TEST_F(FormFrameTest, AFrameOtherThanExpectedKeepsTheClientSizeAndTheLimitsClientSizes)
@@ -62,13 +75,7 @@ TEST_F(FormFrameTest, AFrameOtherThanExpectedKeepsTheClientSizeAndTheLimitsClien
     FForm->Show();
     Settle();
     EXPECT_EQ(ClientOf(*FForm), kShown);
-    // Hidden and shown again, as a popup closed and opened again.
-    FForm->Hide();
-    Settle();
-    FForm->Show();
-    Settle();
-    const QSize framedExtra = OuterOf(*FForm) - ClientOf(*FForm);
-    ASSERT_NE(framedExtra, FExpectedExtra) << "the frame turned out as expected: nothing here is tested";
+    ASSERT_NO_FATAL_FAILURE(ShowAgainAfterHiding());
     EXPECT_EQ(ClientOf(*FForm), kShown);
 
     // The user can make the window no smaller than it was made, and neither can the program.
@@ -77,7 +84,7 @@ TEST_F(FormFrameTest, AFrameOtherThanExpectedKeepsTheClientSizeAndTheLimitsClien
     EXPECT_EQ(window->minimumSize(), kSmallest);
     FForm->SetClientSize(0, 0);
     EXPECT_EQ(ClientOf(*FForm), kSmallest);
-    EXPECT_EQ(OuterOf(*FForm), kSmallest + framedExtra);
+    EXPECT_EQ(OuterOf(*FForm), kSmallest + FFramedExtra);
 }
 
 TEST_F(FormFrameTest, AWindowKeptOnTheScreenAgainstItsFarEdgesStaysAgainstThem)
@@ -86,12 +93,7 @@ TEST_F(FormFrameTest, AWindowKeptOnTheScreenAgainstItsFarEdgesStaysAgainstThem)
     FForm->SetBounds(1024 - FForm->Width(), 768 - FForm->Height(), FForm->Width(), FForm->Height());
     FForm->Show();
     Settle();
-    FForm->Hide();
-    Settle();
-    FForm->Show();
-    Settle();
-    ASSERT_NE(OuterOf(*FForm) - ClientOf(*FForm), FExpectedExtra)
-        << "the frame turned out as expected: nothing here is tested";
+    ASSERT_NO_FATAL_FAILURE(ShowAgainAfterHiding());
     EXPECT_EQ(ClientOf(*FForm), kShown);
     EXPECT_EQ(QPoint(FForm->Left() + FForm->Width(), FForm->Top() + FForm->Height()), QPoint(1024, 768));
     const QWidget* window = WindowTitled(QStringLiteral("Framed later"));
@@ -107,12 +109,7 @@ TEST_F(FormFrameTest, AnOuterSizeAskedForIsKeptWithItsLimitsAndTheClientGivesWay
     FForm->Constraints()->SetMinWidth(outerWidth);
     FForm->Show();
     Settle();
-    FForm->Hide();
-    Settle();
-    FForm->Show();
-    Settle();
-    const QSize framedExtra = OuterOf(*FForm) - ClientOf(*FForm);
-    ASSERT_NE(framedExtra, FExpectedExtra) << "the frame turned out as expected: nothing here is tested";
+    ASSERT_NO_FATAL_FAILURE(ShowAgainAfterHiding());
     EXPECT_EQ(FForm->Width(), outerWidth);
     EXPECT_EQ(FForm->ClientHeight(), kShown.height());
     const QWidget* window = WindowTitled(QStringLiteral("Framed later"));
