@@ -61,10 +61,13 @@ QSize TForm::FrameExtra() const
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
-    if (!FSizingClient) {
-        FOuterWidthAsked = FOuterWidthAsked || width != Width();
-        FOuterHeightAsked = FOuterHeightAsked || height != Height();
-    }
+    FOuterWidthAsked = FOuterWidthAsked || width != Width();
+    FOuterHeightAsked = FOuterHeightAsked || height != Height();
+    ApplyBounds(left, top, width, height);
+}
+
+void TForm::ApplyBounds(int left, int top, int width, int height)
+{
     const QSize extra = FrameExtra();
     int outerWidth = std::max(width, extra.width());
     int outerHeight = std::max(height, extra.height());
@@ -82,9 +85,7 @@ void TForm::SetClientSize(int width, int height)
     FOuterWidthAsked = FOuterWidthAsked && width == FClientWidth;
     FOuterHeightAsked = FOuterHeightAsked && height == FClientHeight;
     const QSize extra = FrameExtra();
-    FSizingClient = true;
-    SetBounds(Left(), Top(), std::max(0, width) + extra.width(), std::max(0, height) + extra.height());
-    FSizingClient = false;
+    ApplyBounds(Left(), Top(), std::max(0, width) + extra.width(), std::max(0, height) + extra.height());
 }
 
 void TForm::BoundsChanged()

@@ -147,6 +147,8 @@ private:
     // bounds were; the size limits keep the same terms. A window kept on the screen against its right or
     // bottom edge stays against that edge.
     void KeepAskedSize(QSize frameChange, const QRect& counted);
+    // Sets the outer bounds, with no word on whether the outer size or the client size was asked for.
+    void ApplyBounds(int left, int top, int width, int height);
     FrameKind Kind() const;
     void PlaceForFirstShow();
     void ApplyMinimumSize();
@@ -172,7 +174,6 @@ private:
     // Whether the size in each direction was last asked for as an outer size, rather than a client size.
     bool FOuterWidthAsked = false;
     bool FOuterHeightAsked = false;
-    bool FSizingClient = false;
     bool FShowActivates = false;
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
