@@ -237,15 +237,10 @@ public:
         if (!window)
             return;
         FKind = kind;
-        Qt::WindowFlags flags = Qt::Window;
-        switch (kind) {
-        case FrameKind::None: flags |= Qt::FramelessWindowHint; break;
-        case FrameKind::Dialog: flags = Qt::Dialog; break;
-        case FrameKind::ToolWindow:
-        case FrameKind::SizeableToolWindow: flags = Qt::Tool; break;
-        default: break;
-        }
-        if (kind != FrameKind::None) {
+        Qt::WindowFlags flags = WindowTypeOf(kind);
+        if (kind == FrameKind::None) {
+            flags |= Qt::FramelessWindowHint;
+        } else {
             flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
             if (minimizeBox && (kind == FrameKind::Single || kind == FrameKind::Sizeable))
                 flags |= Qt::WindowMinimizeButtonHint;

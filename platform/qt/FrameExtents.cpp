@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#include <array>
+#include <map>
 #include <chrono>
 #include <thread>
 
@@ -18,20 +18,6 @@
 #endif
 
 namespace {
-
-// The manager frames a window by its type, which the form handle gives it by the kind of its frame.
-enum class WindowType { Normal, Dialog, Tool };
-constexpr size_t kWindowTypes = 3;
-
-WindowType TypeOf(FrameKind kind)
-{
-    switch (kind) {
-    case FrameKind::Dialog: return WindowType::Dialog;
-    case FrameKind::ToolWindow:
-    case FrameKind::SizeableToolWindow: return WindowType::Tool;
-    default: return WindowType::Normal;
-    }
-}
 
 #if SETTINGS_X11_FRAME_EXTENTS
 // A window manager answers within a few milliseconds; one that never does costs this once per type.
@@ -78,26 +64,15 @@ std::optional<FrameMargins> FrameExtentsOf(xcb_connection_t* connection, xcb_win
                         static_cast<int>(values[3])};
 }
 
-// The window flags the form handle gives a window of this type.
-Qt::WindowFlags FlagsOf(WindowType type)
-{
-    switch (type) {
-    case WindowType::Dialog: return Qt::Dialog;
-    case WindowType::Tool: return Qt::Tool;
-    case WindowType::Normal: break;
-    }
-    return Qt::Window;
-}
-
 // An X window manager tells the frame it will give a window that is not mapped yet when asked with
 // _NET_REQUEST_FRAME_EXTENTS: it sets _NET_FRAME_EXTENTS on it. A probe window of the type is asked.
-std::optional<FrameMargins> AskWindowManager(WindowType type)
+std::optional<FrameMargins> AskWindowManager(Qt::WindowFlags type)
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())
         return std::nullopt;
     xcb_connection_t* connection = x11->connection();
-    QWidget probe(nullptr, FlagsOf(type) | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QWidget probe(nullptr, type | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     const auto window = static_cast<xcb_window_t>(probe.winId());
     const ReplyPtr<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
@@ -127,10 +102,20 @@ std::optional<FrameMargins> AskWindowManager(WindowType type)
     return std::nullopt;
 }
 #else
-std::optional<FrameMargins> AskWindowManager(WindowType) { return std::nullopt; }
+std::optional<FrameMargins> AskWindowManager(Qt::WindowFlags) { return std::nullopt; }
 #endif
 
 } // namespace
+
+Qt::WindowFlags WindowTypeOf(FrameKind kind)
+{
+    switch (kind) {
+    case FrameKind::Dialog: return Qt::Dialog;
+    case FrameKind::ToolWindow:
+    case FrameKind::SizeableToolWindow: return Qt::Tool;
+    default: return Qt::Window;
+    }
+}
 
 std::optional<FrameMargins> AnnouncedFrameMargins(FrameKind kind)
 {
@@ -141,9 +126,9 @@ std::optional<FrameMargins> AnnouncedFrameMargins(FrameKind kind)
         bool Asked = false;
         std::optional<FrameMargins> Margins;
     };
-    static std::array<Answer, kWindowTypes> answers;
-    const WindowType type = TypeOf(kind);
-    Answer& answer = answers[static_cast<size_t>(type)];
+    static std::map<Qt::WindowFlags::Int, Answer> answers;
+    const Qt::WindowFlags type = WindowTypeOf(kind);
+    Answer& answer = answers[type.toInt()];
     if (!answer.Asked) {
         answer.Asked = true;
         answer.Margins = AskWindowManager(type);

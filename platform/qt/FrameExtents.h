@@ -8,3 +8,7 @@
 // is shown (so that a window can be centred or kept on the screen by its outer size the first time it
 // opens). Asked once for each type of window the kinds come in; nothing when the window system cannot tell.
 std::optional<FrameMargins> AnnouncedFrameMargins(FrameKind kind);
+
+// The window type (Qt::Window, Qt::Dialog or Qt::Tool) the form handle gives a window of this kind. The
+// manager frames a window by its type, so the kinds of one type get one frame.
+Qt::WindowFlags WindowTypeOf(FrameKind kind);
