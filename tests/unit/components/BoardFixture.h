@@ -73,6 +73,13 @@ public:
         return circle;
     }
 
+    // The base-address panel and its circle where the main window's description puts them.
+    TRadioPanel* AddBasePanel() { return AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116); }
+    TBoardHighlight* AddBaseCircle(TRadioPanel* panel)
+    {
+        return AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel, 468, 9, 52, 30);
+    }
+
     // Shows the window and lets it paint, so that every circle has its looks and its menu entry.
     void Show()
     {

@@ -275,8 +275,8 @@ TEST_F(Board, LinkedCirclesLightTogetherAndShareOnePopupAndEntry)
 
 TEST_F(Board, LeavingIntoThePopupKeepsItUntilThePointerLeavesThePopup)
 {
-    TRadioPanel* panel = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
-    TBoardHighlight* circle = AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel, 468, 9, 52, 30);
+    TRadioPanel* panel = AddBasePanel();
+    TBoardHighlight* circle = AddBaseCircle(panel);
     Show();
     Enter(circle);
     TPopupForm* popup = circle->Popup();
@@ -386,8 +386,8 @@ TEST_F(Board, APopupStaysOpenWhileThePointerRestsOnItsCircle)
 
 TEST_F(Board, BoardStartOpensAndPinsTheFirstCircle)
 {
-    TRadioPanel* panel = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
-    TBoardHighlight* circle = AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel, 468, 9, 52, 30);
+    TRadioPanel* panel = AddBasePanel();
+    TBoardHighlight* circle = AddBaseCircle(panel);
     Show();
     PointerAway();
     const int forms = Screen->FormCount();
@@ -405,7 +405,7 @@ TEST_F(Board, BoardStartOpensAndPinsTheFirstCircle)
 
 TEST_F(Board, PreviousAndNextWalkTheTypeMenuAndWrap)
 {
-    TRadioPanel* base = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
+    TRadioPanel* base = AddBasePanel();
     TRadioPanel* buffer = AddPanel(QStringLiteral("BufferPanel"), 733, 230, 172, 91);
     TRadioPanel* irq = AddPanel(QStringLiteral("IRQPanel"), 376, 467, 236, 118);
     TBoardHighlight* a = AddCircle(QStringLiteral("A"), QStringLiteral("Base &Address"), base, 468, 9, 52, 30);
@@ -438,8 +438,8 @@ TEST_F(Board, PreviousAndNextWalkTheTypeMenuAndWrap)
 
 TEST_F(Board, WithASingleEntryPreviousAndNextReopenTheSamePopupPinned)
 {
-    TRadioPanel* panel = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
-    TBoardHighlight* circle = AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel, 468, 9, 52, 30);
+    TRadioPanel* panel = AddBasePanel();
+    TBoardHighlight* circle = AddBaseCircle(panel);
     Show();
     PointerAway();
     Enter(circle);
@@ -476,7 +476,7 @@ TEST_F(Board, ActivationLightsTheCircleAndItsLinkedCirclesAndBringsThemToTheFron
 
 TEST_F(Board, APanelHeldByACircleOfAnotherTitleIsRefused)
 {
-    TRadioPanel* panel = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
+    TRadioPanel* panel = AddBasePanel();
     AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel);
     TBoardHighlight* buffer = AddCircle(QStringLiteral("BufferHighlight"), QStringLiteral("&Buffer Enabling"), nullptr);
     buffer->SetRadioPanel(panel);
@@ -490,8 +490,8 @@ TEST_F(Board, APanelHeldByACircleOfAnotherTitleIsRefused)
 
 TEST_F(Board, PopupLayoutFollowsTheMemoHeight)
 {
-    TRadioPanel* panel = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
-    TBoardHighlight* circle = AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel, 468, 9, 52, 30);
+    TRadioPanel* panel = AddBasePanel();
+    TBoardHighlight* circle = AddBaseCircle(panel);
     Show();
     Enter(circle);
     TPopupForm* popup = circle->Popup();
@@ -579,8 +579,8 @@ TEST_F(Board, PopupIsKeptOnTheScreenAtTheTopAndTheBottom)
 // Shown again, the popup stands where the user last moved it, not at its first place.
 TEST_F(Board, APopupShownAgainStandsWhereTheUserMovedIt)
 {
-    TRadioPanel* panel = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
-    TBoardHighlight* circle = AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel, 468, 9, 52, 30);
+    TRadioPanel* panel = AddBasePanel();
+    TBoardHighlight* circle = AddBaseCircle(panel);
     Show();
     PointerAway();
     Enter(circle);
@@ -602,7 +602,7 @@ TEST_F(Board, APopupShownAgainStandsWhereTheUserMovedIt)
 // focus stayed in the panel.
 TEST_F(Board, ThePanelsEventsFollowItIntoThePopup)
 {
-    TRadioPanel* panel = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
+    TRadioPanel* panel = AddBasePanel();
     int entered = 0;
     panel->OnActivate = TNotifyEvent(panel, [](TObject*) {}, 1);
     panel->OnDeactivate = TNotifyEvent(panel, [](TObject*) {}, 2);
@@ -610,7 +610,7 @@ TEST_F(Board, ThePanelsEventsFollowItIntoThePopup)
         EXPECT_EQ(sender, panel);
         ++entered;
     }, 3);
-    TBoardHighlight* circle = AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel, 468, 9, 52, 30);
+    TBoardHighlight* circle = AddBaseCircle(panel);
     Show();
     PointerAway();
     Enter(circle);
@@ -764,8 +764,8 @@ TEST_F(Board, TheRegisteredEntryGoesWithItsCircleWhateverItsTitleBecame)
 // popup the user is in stays open and pinned.
 TEST_F(Board, WalkingTowardsAnItemWithoutClickLeavesThePopupOpen)
 {
-    TRadioPanel* panel = AddPanel(QStringLiteral("BasePanel"), 390, 0, 161, 116);
-    TBoardHighlight* circle = AddCircle(QStringLiteral("BaseHighlight"), QStringLiteral("Base &Address"), panel, 468, 9, 52, 30);
+    TRadioPanel* panel = AddBasePanel();
+    TBoardHighlight* circle = AddBaseCircle(panel);
     Show();
     PointerAway();
     TMenuItem* settings = TypeMenu(QStringLiteral("&Settings"));
