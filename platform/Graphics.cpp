@@ -485,6 +485,17 @@ void TGraphic::Changed()
         OnChange(this);
 }
 
+namespace {
+// A white picture of width x height points at scale device pixels per point.
+QImage BlankImage(int width, int height, int scale)
+{
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(0xFFFFFFFFu);
+    return image;
+}
+} // namespace
+
 TBitmap::TBitmap() : FCanvas(std::make_unique<TCanvas>())
 {
     FCanvas->AttachImage(&FImage);
@@ -502,9 +513,7 @@ void TBitmap::SetSize(int width, int height)
     if (width == Width() && height == Height())
         return;
     FCanvas->ReleasePainter();
-    QImage resized(width * FDeviceScale, height * FDeviceScale, QImage::Format_RGB32);
-    resized.setDevicePixelRatio(FDeviceScale);
-    resized.fill(0xFFFFFFFFu);
+    QImage resized = BlankImage(width, height, FDeviceScale);
     if (!FImage.isNull() && width > 0 && height > 0) {
         QPainter copy(&resized);
         copy.drawImage(QPoint(0, 0), FImage);
@@ -523,9 +532,7 @@ void TBitmap::SetDeviceScale(int scale)
     const int height = Height();
     FCanvas->ReleasePainter();
     FDeviceScale = scale;
-    FImage = QImage(width * scale, height * scale, QImage::Format_RGB32);
-    FImage.setDevicePixelRatio(scale);
-    FImage.fill(0xFFFFFFFFu);
+    FImage = BlankImage(width, height, scale);
     FCanvas->AttachImage(&FImage);
     Changed();
 }
