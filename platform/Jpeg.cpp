@@ -88,9 +88,9 @@ bool WriteOutput(jpeg_decompress_struct& info, ErrorManager& errors, unsigned ch
 
 // One picture's decoder, from its data to its pixels. The constructor runs the input half and raises
 // EInvalidGraphic for any fault in the data; Write or Start then runs the output half.
-class TJpegOutputPass {
+class TJpegDecoder {
 public:
-    explicit TJpegOutputPass(const QByteArray& data)
+    explicit TJpegDecoder(const QByteArray& data)
         : FData(data)
     {
         if (FData.isEmpty())
@@ -105,11 +105,11 @@ public:
         }
     }
 
-    TJpegOutputPass(const TJpegOutputPass&) = delete;
-    TJpegOutputPass& operator=(const TJpegOutputPass&) = delete;
+    TJpegDecoder(const TJpegDecoder&) = delete;
+    TJpegDecoder& operator=(const TJpegDecoder&) = delete;
 
     // Stops the worker after its current row when the pixels are no longer wanted.
-    ~TJpegOutputPass()
+    ~TJpegDecoder()
     {
         FCancel.store(true, std::memory_order_relaxed);
         if (FWorker.joinable())
@@ -167,7 +167,7 @@ private:
 
 QImage DecodeJpeg(const QByteArray& data)
 {
-    TJpegOutputPass decoder(data);
+    TJpegDecoder decoder(data);
     decoder.Write();
     return decoder.Image();
 }
@@ -177,20 +177,20 @@ TJPEGImage::~TJPEGImage() = default;
 
 void TJPEGImage::LoadFromData(const QByteArray& data)
 {
-    auto decoder = std::make_unique<TJpegOutputPass>(data);
+    auto decoder = std::make_unique<TJpegDecoder>(data);
     decoder->Start();
-    FOutputPass = std::move(decoder);
+    FDecoder = std::move(decoder);
     FData = data;
-    FImage = FOutputPass->Image();
+    FImage = FDecoder->Image();
     Changed();
 }
 
 void TJPEGImage::FinishOutput() const
 {
-    if (!FOutputPass)
+    if (!FDecoder)
         return;
     // The decoder goes whether its pixels came or not, so that a failure is reported once.
-    const std::unique_ptr<TJpegOutputPass> decoder = std::move(FOutputPass);
+    const std::unique_ptr<TJpegDecoder> decoder = std::move(FDecoder);
     decoder->Finish();
 }
 
@@ -222,7 +222,7 @@ void TJPEGImage::Assign(const TPersistent* source)
         return;
     }
     const QImage& image = jpeg->Image();
-    FOutputPass.reset();
+    FDecoder.reset();
     FData = jpeg->FData;
     FImage = image;
     Changed();

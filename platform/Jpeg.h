@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class TJpegOutputPass;
+class TJpegDecoder;
 
 // A JPEG picture, decoded with libjpeg when its data is loaded. Corrupt or truncated data raises
 // EInvalidGraphic and leaves the image as it was; it never ends the process.
@@ -34,7 +34,7 @@ private:
 
     QByteArray FData;
     QImage FImage;
-    mutable std::unique_ptr<TJpegOutputPass> FOutputPass;
+    mutable std::unique_ptr<TJpegDecoder> FDecoder;
 };
 
 // Decodes JPEG data into a 32-bit image; raises EInvalidGraphic with libjpeg's reason on failure.
