@@ -150,6 +150,11 @@ void TJumperWidget::SetBorderStyle(TBorderStyle style)
     SetAndRepaint(FBorderStyle, style == bsNone ? bsNone : bsSingle);
 }
 
+void TJumperWidget::DoAccessibleAction()
+{
+    Click();
+}
+
 TColor TJumperWidget::OutlineOf(TColor fill) const
 {
     return FBorderStyle == bsSingle ? clBlack : fill;
@@ -202,11 +207,6 @@ TAccessibleState TTwoJumper::AccessibleState() const
 TAccessibleAction TTwoJumper::AccessibleAction() const
 {
     return TAccessibleAction::Toggle;
-}
-
-void TTwoJumper::DoAccessibleAction()
-{
-    Click();
 }
 
 void TTwoJumper::PaintUpright(TCanvas& canvas, int w, int h)
@@ -305,11 +305,6 @@ TAccessibleRole TThreeJumper::AccessibleRole() const
 TAccessibleAction TThreeJumper::AccessibleAction() const
 {
     return TAccessibleAction::Press;
-}
-
-void TThreeJumper::DoAccessibleAction()
-{
-    Click();
 }
 
 void TThreeJumper::PaintUpright(TCanvas& canvas, int w, int h)

@@ -75,6 +75,9 @@ public:
     // A jumper knows only bsNone and bsSingle; every other border style is taken as bsSingle.
     void SetBorderStyle(TBorderStyle style);
 
+    // A tool's default action on a jumper is the click, as the pointer gives it.
+    void DoAccessibleAction() override;
+
 protected:
     explicit TJumperWidget(TComponent* owner);
 
@@ -129,7 +132,6 @@ public:
     TAccessibleState AccessibleState() const override;
     // Toggling is the click.
     TAccessibleAction AccessibleAction() const override;
-    void DoAccessibleAction() override;
 
 protected:
     void PaintUpright(TCanvas& canvas, int w, int h) override;
@@ -181,7 +183,6 @@ public:
     TAccessibleRole AccessibleRole() const override;
     // Pressing is the click.
     TAccessibleAction AccessibleAction() const override;
-    void DoAccessibleAction() override;
 
 protected:
     void PaintUpright(TCanvas& canvas, int w, int h) override;
