@@ -52,11 +52,7 @@ public:
     FormWindow() : FClient(new SurfaceWidget(this))
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        static const bool described = [] {
-            QAccessible::installFactory(&DescribeAsWindow);
-            return true;
-        }();
-        (void)described;
+        InstallAccessibleFactory<&DescribeAsWindow>();
     }
 
     SurfaceWidget* Client() const { return FClient; }

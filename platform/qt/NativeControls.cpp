@@ -186,11 +186,7 @@ class ComboBoxHandleImpl : public WidgetHandle<ComboBoxHandle, QComboBox> {
 public:
     explicit ComboBoxHandleImpl(MessageSink& sink) : WidgetHandle(sink, new ComboBoxWidget)
     {
-        static const bool described = [] {
-            QAccessible::installFactory(&ComboBoxAccessibleFactory);
-            return true;
-        }();
-        (void)described;
+        InstallAccessibleFactory<&ComboBoxAccessibleFactory>();
         // Typed text is the user's own: it is neither added to the list nor completed.
         Typed()->setInsertPolicy(QComboBox::NoInsert);
         QObject::connect(Typed(), &QComboBox::currentIndexChanged, Typed(), [this] {

@@ -4,6 +4,7 @@
 
 #include "platform/qt/Handles.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QEvent>
 #include <QPointer>
@@ -39,6 +40,15 @@ protected:
 private:
     Handler FHandler;
 };
+
+// Lets assistive tools see widgets of the backend's own as the factory describes them: installed the first
+// time such a widget is made, and once.
+template <QAccessible::InterfaceFactory Factory>
+void InstallAccessibleFactory()
+{
+    static const bool installed = (QAccessible::installFactory(Factory), true);
+    (void)installed;
+}
 
 // Tells assistive tools, when any listen, what changed among the windowless controls a surface paints;
 // called whenever part of the surface is to be repainted, which every such change asks for.

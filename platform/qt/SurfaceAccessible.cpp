@@ -385,9 +385,5 @@ void AnnounceWindowlessChanges(QWidget* surface)
 
 void InstallSurfaceAccessibility()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&SurfaceAccessibleFactory);
-        return true;
-    }();
-    (void)installed;
+    InstallAccessibleFactory<&SurfaceAccessibleFactory>();
 }
