@@ -135,7 +135,7 @@ endef
 
 help:
 	@echo "make run     build the program and start it (on a private screen when there is no display)"
-	@echo "make test    build everything and run every test: check, then check-robust"
+	@echo "make test    build everything and run every test: check, check-windows, check-robust, then check-package"
 	@echo "make check   the unit and end-to-end tests alone, then check-atspi"
 	@echo "make check-atspi  the program worked through AT-SPI alone, as a screen reader does"
 	@echo "make bench   start-up time and peak memory against a bare window, in-process benchmarks, and"
