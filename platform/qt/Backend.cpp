@@ -2,14 +2,12 @@
 #include "platform/qt/WindowSystem.h"
 
 #include "platform/qt/ProgramFonts.h"
+#include "platform/qt/ProgramIcon.h"
 #include "platform/qt/ProgramStyle.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFileInfo>
-#include <QIcon>
 #include <QFont>
 #include <QMessageBox>
 #include <QPalette>
@@ -188,12 +186,7 @@ void Initialize()
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(11);
     QApplication::setFont(font);
-    // The program's icon: the pictures it carries under ":/icons", in every size it has.
-    QIcon icon;
-    for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
-        icon.addFile(file.filePath());
-    if (!icon.isNull())
-        QApplication::setWindowIcon(icon);
+    ProgramIcon::StartLoading();
     HookEvents();
     state.Initialized = true;
 }

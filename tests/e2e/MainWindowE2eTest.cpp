@@ -117,6 +117,14 @@ TEST_F(MainWindowTest, OpensMaximizedFillingTheWorkArea)
     EXPECT_TRUE(state.contains(QStringLiteral("_NET_WM_STATE_MAXIMIZED_HORZ"))) << state.join(u' ').toStdString();
 }
 
+TEST_F(MainWindowTest, CarriesTheProgramsIconInEachOfItsSizes)
+{
+    // xprop shows each picture of the icon as "Icon (<width> x <height>):" and its pixels.
+    const QString icon = FSession->Property(FWindow, QStringLiteral("_NET_WM_ICON")).join(u' ');
+    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (32 x 32)"))) << icon.left(200).toStdString();
+    EXPECT_TRUE(icon.contains(QStringLiteral("Icon (128 x 128)"))) << icon.left(200).toStdString();
+}
+
 TEST_F(MainWindowTest, MenuBarDropsDownFileAtTheLeftAndHelpAfterIt)
 {
     FSession->Activate(FWindow);
