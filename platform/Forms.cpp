@@ -485,12 +485,29 @@ void TForm::ControlDestroying(TWinControl* control)
         FActiveControl = nullptr;
 }
 
+std::optional<TDescriptionNode> CompiledDescriptionOf(const QString& className)
+{
+    QFile file(QStringLiteral(":/forms/%1.dfm").arg(className));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ParseDescription(QString::fromUtf8(file.readAll()));
+}
+
+TParsingDescription::TParsingDescription(const QString& className)
+    : FParsed(std::async(std::launch::async, CompiledDescriptionOf, className))
+{
+}
+
 bool TForm::ReadDescription()
 {
-    QFile file(QStringLiteral(":/forms/%1.dfm").arg(ClassName()));
-    if (!file.open(QIODevice::ReadOnly))
+    return ReadDescription(CompiledDescriptionOf(ClassName()));
+}
+
+bool TForm::ReadDescription(const std::optional<TDescriptionNode>& description)
+{
+    if (!description)
         return false;
-    ReadComponentDescription(QString::fromUtf8(file.readAll()), this);
+    ReadComponentDescription(*description, this);
     return true;
 }
 
@@ -592,9 +609,9 @@ void TApplication::Initialize()
     Backend::SetIdleHandler([this] { return Idle(); });
 }
 
-void TApplication::InitializeForm(TForm* form)
+void TApplication::InitializeForm(TForm* form, TParsingDescription& description)
 {
-    form->ReadDescription();
+    form->ReadDescription(description.Take());
     form->DoCreate();
     if (!FMainForm)
         FMainForm = form;

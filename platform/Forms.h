@@ -1,11 +1,14 @@
 #pragma once
 
 #include "platform/Controls.h"
+#include "platform/FormReader.h"
 #include "platform/Menus.h"
 
 #include <QPointer>
 
+#include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using TCloseEvent = TMethodRef<void(TObject* Sender, TCloseAction& Action)>;
@@ -107,6 +110,8 @@ public:
     // Reads the window's description, compiled into the program as ":/forms/<class name>.dfm". Returns
     // false when the class has none.
     bool ReadDescription();
+    // The same, from the description already parsed (CompiledDescriptionOf); nothing when there is none.
+    bool ReadDescription(const std::optional<TDescriptionNode>& description);
     void DoCreate();
 
     void Dispatch(TMessage& message) override;
@@ -182,6 +187,24 @@ private:
 using TIdleEvent = TMethodRef<void(TObject* Sender, bool& Done)>;
 Q_DECLARE_METATYPE(TIdleEvent)
 
+// The description compiled into the program for a form class, parsed; nothing when the class has none.
+// Raises EReadError when its text does not parse.
+std::optional<TDescriptionNode> CompiledDescriptionOf(const QString& className);
+
+// A form class's compiled-in description, parsed on another thread from the moment this is made. The
+// parsing touches nothing but the description's text.
+class TParsingDescription {
+public:
+    explicit TParsingDescription(const QString& className);
+    // Waits for the parsing to end, once: the description, or nothing when the class has none. Raises
+    // EReadError when its text does not parse.
+    std::optional<TDescriptionNode> Take() { return FParsed.get(); }
+
+private:
+    // Waits for the parsing when it goes untaken, so that it never outlives its caller.
+    std::future<std::optional<TDescriptionNode>> FParsed;
+};
+
 // The application object: the forms it creates, its main window, the idle event and the message loop.
 class TApplication : public TComponent {
     Q_OBJECT
@@ -195,9 +218,11 @@ public:
     template <typename T>
     void CreateForm(T*& reference)
     {
+        // Making the window waits on the window system; its description is read and parsed meanwhile.
+        TParsingDescription description(QString::fromLatin1(T::staticMetaObject.className()));
         T* form = new T(this);
         reference = form;
-        InitializeForm(form);
+        InitializeForm(form, description);
     }
     // Runs the message loop until the main window closes, then finishes.
     void Run();
@@ -228,7 +253,7 @@ public:
     void FormDestroying(TForm* form);
 
 private:
-    void InitializeForm(TForm* form);
+    void InitializeForm(TForm* form, TParsingDescription& description);
     bool Idle();
 
     TForm* FMainForm = nullptr;
