@@ -4,7 +4,7 @@
 # that does the phase. Instruction counts stay the same whatever else the machine is doing; times do not.
 # Phases marked "+" do not overlap (those on a worker thread run at the same time as the others); the others lie inside one of those (the photograph's scans are read while the
 # description is), and "before main" is what the marked ones leave of the total: loading the program and
-# its libraries, and their static set-up.
+# its libraries, and their static set-up. Last comes what the program's thread runs: all but the workers.
 #
 #   InstructionCounts.sh <output folder> <probe>...
 set -euo pipefail
@@ -15,12 +15,14 @@ mkdir -p "$out"
 # <probe>|<phase>|<functions, as callgrind_annotate names them, separated by ";">
 phases=(
   "SettingsProbe|+ toolkit start|TApplication::Initialize()"
-  "SettingsProbe|+ reading the description and creating the window|TApplication::InitializeForm(TForm*)"
-  "SettingsProbe|  reading the description|TForm::ReadDescription()"
+  "SettingsProbe|+ creating the window and reading its description|void TApplication::CreateForm<TMainForm>(TMainForm*&)"
+  "SettingsProbe|  reading the description|TForm::ReadDescription(std::optional<TDescriptionNode> const&)"
   "SettingsProbe|  decoding the photograph: its scans|TJPEGImage::LoadFromData(QByteArray const&)"
   "SettingsProbe|  creating the widgets|TWinControl::HandleNeeded()"
   "SettingsProbe|+ showing, up to the first frame|TApplication::Run()"
   "SettingsProbe|+ decoding the photograph: its pixels, on a worker thread|(anonymous namespace)::WriteOutput("
+  "SettingsProbe|+ parsing the description, on a worker thread|CompiledDescriptionOf(QString const&)"
+  "SettingsProbe|+ decoding the icon's pictures, on a worker thread|std::_Function_handler<void (), ProgramIcon::StartLoading()::{lambda()#1}>::_M_invoke("
   "SettingsProbe|+ loading the program's fonts, on a worker thread|std::_Function_handler<void (), ProgramFonts::StartLoading(QString const&)::{lambda()#1}>::_M_invoke("
   "BareWindowProbe|+ toolkit start|QApplication::QApplication(int&, char**, int)"
   "BareWindowProbe|+ creating the widgets|QMainWindow::QMainWindow(QWidget*, QFlags<Qt::WindowType>);QMenuBar::addMenu(QString const&);QWidget::setWindowTitle(QString const&)"
@@ -40,6 +42,7 @@ for probe in "$@"; do
   total=$(awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1; exit }' "$out/$name.annotated")
   printf '%s: %d instructions to the first frame\n' "$name" "$total"
   rest=$total
+  workers=0
   for entry in "${phases[@]}"; do
     IFS='|' read -r owner phase functions <<<"$entry"
     [[ $name == "$owner"* ]] || continue
@@ -49,7 +52,11 @@ for probe in "$@"; do
       count=$((count + $(inclusive_count "$out/$name.annotated" "$function" || true) + 0))
     done
     [[ $phase == +* ]] && rest=$((rest - count))
+    [[ $phase == *"on a worker thread" ]] && workers=$((workers + count))
     printf '  %-58s %12d\n' "$phase" "$count"
   done
   printf '  %-58s %12d\n' "+ before main" "$rest"
+  # What the program's own thread runs: the time to the frame waits on it, and on the workers only where
+  # it must wait for their results.
+  printf '  %-58s %12d\n' "= on the program's thread" "$((total - workers))"
 done
