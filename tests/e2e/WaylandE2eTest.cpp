@@ -143,7 +143,12 @@ public:
         message.data.data32[0] = atom("WM_DELETE_WINDOW");
         message.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
-        const bool sent = xcb_flush(connection) > 0;
+        // A round trip before leaving: Xwayland was seen to pass on nothing of a request whose client
+        // disconnected right after sending it, until the next input event came.
+        const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(connection);
+        xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(connection, cookie, nullptr);
+        const bool sent = reply != nullptr;
+        std::free(reply);
         xcb_disconnect(connection);
         return sent;
     }
