@@ -30,6 +30,19 @@ QList<QImage> DecodePictures()
     return pictures;
 }
 
+// Gives the application the icon, waiting for the pictures if they are still being decoded; once.
+void ApplyIcon()
+{
+    std::future<QList<QImage>>& decoding = Decoding();
+    if (!decoding.valid())
+        return;
+    QIcon icon;
+    for (const QImage& picture : decoding.get())
+        icon.addPixmap(QPixmap::fromImage(picture));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+}
+
 // Gives the application its icon as the first window is about to show, then leaves.
 class FirstShowWatch : public QObject {
 public:
@@ -40,7 +53,7 @@ protected:
     {
         // A window's show event comes before the window system is asked to map it.
         if (event->type() == QEvent::Show && qobject_cast<QWindow*>(watched)) {
-            ProgramIcon::Apply();
+            ApplyIcon();
             qApp->removeEventFilter(this);
             deleteLater();
         }
@@ -57,18 +70,6 @@ void StartLoading()
     Decoding() = decoding->get_future();
     QThreadPool::globalInstance()->start([decoding] { decoding->set_value(DecodePictures()); });
     qApp->installEventFilter(new FirstShowWatch(qApp));
-}
-
-void Apply()
-{
-    std::future<QList<QImage>>& decoding = Decoding();
-    if (!decoding.valid())
-        return;
-    QIcon icon;
-    for (const QImage& picture : decoding.get())
-        icon.addPixmap(QPixmap::fromImage(picture));
-    if (!icon.isNull())
-        QApplication::setWindowIcon(icon);
 }
 
 } // namespace ProgramIcon

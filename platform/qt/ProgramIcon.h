@@ -9,7 +9,5 @@ namespace ProgramIcon {
 // Starts decoding the pictures, and gives them to the application at the first window's showing.
 // Needs the application object.
 void StartLoading();
-// Gives the application the icon now, waiting for the pictures if they are still being decoded; once.
-void Apply();
 
 } // namespace ProgramIcon
