@@ -80,6 +80,10 @@ void SurfaceWidget::leaveEvent(QEvent*)
     FWindow->Send(message);
 }
 
+void SurfaceWidget::focusInEvent(QFocusEvent*) {}
+
+void SurfaceWidget::focusOutEvent(QFocusEvent*) {}
+
 namespace {
 class SurfaceHandleImpl : public WidgetHandle<SurfaceHandle, SurfaceWidget> {
 public:

@@ -24,6 +24,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // A surface draws nothing that shows where the focus is, so a change of focus leaves it as it is
+    // (the toolkit would repaint the whole surface).
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void SendMouse(uint32_t number, QMouseEvent* event);

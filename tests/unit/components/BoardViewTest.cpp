@@ -1,8 +1,13 @@
 #include "BoardFixture.h"
 
+#include "platform/StdCtrls.h"
+#include "platform/qt/QtWindow.h"
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QPaintEvent>
 
 #include <cmath>
 #include <vector>
@@ -815,6 +820,56 @@ TEST_F(Board, EachTypeTintsItsLooksInItsColourAndStrengths)
         EXPECT_EQ(circles[i]->LitLook().ScanLine(15)[15] & 0xFFFFFF, tinted(c, c.Lit));
         EXPECT_EQ(circles[i]->BrightLook().ScanLine(15)[15] & 0xFFFFFF, tinted(c, c.Bright));
     }
+}
+
+// ----- Repaints ---------------------------------------------------------------------------------------------
+
+// Collects the boxes a widget is asked to paint.
+class PaintBoxes : public QObject {
+public:
+    explicit PaintBoxes(QWidget* widget) { widget->installEventFilter(this); }
+    QList<QRect> Boxes;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Boxes.append(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+// An option panel draws nothing that shows the focus: the focus going into it, through its edit and out
+// again paints nothing of it beyond the edit's own box.
+TEST_F(Board, TheFocusMovingThroughAPopupsPanelRepaintsNoneOfIt)
+{
+    TRadioPanel* panel = AddBasePanel();
+    auto* edit = new TEdit(Main.get());
+    edit->SetParent(panel);
+    edit->SetBounds(24, 40, 41, 21);
+    TBoardHighlight* circle = AddBaseCircle(panel);
+    Show();
+    Enter(circle);
+    TPopupForm* popup = circle->Popup();
+    ASSERT_NE(popup, nullptr);
+    Flush();
+    QWidget* surface = dynamic_cast<QtWindow*>(panel->Handle())->Widget();
+    QWidget* editWidget = dynamic_cast<QtWindow*>(edit->Handle())->Widget();
+    PaintBoxes paints(surface);
+
+    edit->SetFocus();
+    Flush();
+    ASSERT_EQ(QApplication::focusWidget(), editWidget);
+    popup->FocusControl(panel);
+    Flush();
+    ASSERT_EQ(QApplication::focusWidget(), surface);
+    Button(popup, "DoneButton")->SetFocus();
+    Flush();
+    ASSERT_NE(QApplication::focusWidget(), surface);
+
+    for (const QRect& box : paints.Boxes)
+        EXPECT_TRUE(editWidget->geometry().contains(box)) << "painted " << box.x() << "," << box.y() << " "
+                                                          << box.width() << "x" << box.height();
 }
 
 } // namespace
