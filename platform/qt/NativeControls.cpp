@@ -15,7 +15,9 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -331,6 +333,7 @@ public:
         FSetting = true;
         Typed()->setPlainText(text);
         FSetting = false;
+        KeepShapedLines();
     }
     QString Text() const override { return Typed()->toPlainText(); }
     void SetReadOnly(bool readOnly) override { Typed()->setReadOnly(readOnly); }
@@ -345,6 +348,14 @@ public:
     }
 
 private:
+    // The toolkit shapes a line's text again at every paint unless its layout keeps the shaped glyphs;
+    // the memo's text stays until it is set anew, so each paragraph keeps them.
+    void KeepShapedLines()
+    {
+        for (QTextBlock block = Typed()->document()->begin(); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
+    }
+
     bool FSetting = false;
 };
 
