@@ -88,16 +88,23 @@ TOrientedWidget::TPictureSize TOrientedWidget::UprightSize() const
 void TOrientedWidget::Paint()
 {
     const auto [w, h] = UprightSize();
-    // Drawn at the screen's device pixels, so that it stays sharp on a high-density screen.
-    FUpright->SetDeviceScale(Canvas()->DeviceScale());
-    FOutput->SetDeviceScale(Canvas()->DeviceScale());
-    FUpright->SetSize(w, h);
-    if (w > 0 && h > 0) {
-        TCanvas& canvas = *FUpright->Canvas();
-        TPenAndBrushKeeper keeper(canvas);
-        PaintUpright(canvas, w, h);
+    const int scale = Canvas()->DeviceScale();
+    std::optional<TPictureState> state = PictureState();
+    if (state)
+        state->insert(state->end(), {w, h, scale, static_cast<int64_t>(FOrientation)});
+    if (!state || state != FDrawnState) {
+        // Drawn at the screen's device pixels, so that it stays sharp on a high-density screen.
+        FUpright->SetDeviceScale(scale);
+        FOutput->SetDeviceScale(scale);
+        FUpright->SetSize(w, h);
+        if (w > 0 && h > 0) {
+            TCanvas& canvas = *FUpright->Canvas();
+            TPenAndBrushKeeper keeper(canvas);
+            PaintUpright(canvas, w, h);
+        }
+        TurnUpright();
+        FDrawnState = std::move(state);
     }
-    TurnUpright();
     ExchangeSizeIfPending();
     Canvas()->Draw(0, 0, FOutput.get());
     FPaintedOnce = true;
@@ -519,6 +526,12 @@ void TBaseAddress::PaintUpright(TCanvas& canvas, int w, int h)
         else
             canvas.Rectangle(x, slotBottom - knobLength, x + slotWidth, slotBottom);
     }
+}
+
+std::optional<TOrientedWidget::TPictureState> TBaseAddress::PictureState() const
+{
+    // The body, slots and strip cover the whole picture, so nothing of the parent shows through.
+    return TPictureState{FSwitchColor, FOnIsOne, FLeftToRight, FNumSwitches, FAddress, LabelFontHeight()};
 }
 
 REGISTER_COMPONENT_CLASS(TBaseAddress);

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 // True when the object's class name is the given one, ignoring letter case. Only that very class counts:
 // a class derived from it carries a name of its own.
@@ -38,6 +40,12 @@ protected:
     TPictureSize UprightSize() const;
     // Draws the upright picture, w x h pixels, onto the canvas of the upright bitmap.
     virtual void PaintUpright(TCanvas& canvas, int w, int h) = 0;
+    // Everything the upright picture shows besides its size, for a widget whose picture depends on
+    // nothing else: its own fields, not its parent's colour. Such a widget keeps its last picture and
+    // draws it again only when this state, its size, its orientation or the screen's scale changed.
+    // None (the default): the picture is drawn at every paint.
+    using TPictureState = std::vector<int64_t>;
+    virtual std::optional<TPictureState> PictureState() const { return std::nullopt; }
 
     template <typename T>
     void SetAndRepaint(T& field, T value)
@@ -57,6 +65,8 @@ private:
     std::unique_ptr<TBitmap> FOutput;
     bool FSizeExchangePending = false;
     bool FPaintedOnce = false;
+    // What the kept picture in FOutput shows; none while nothing is kept.
+    std::optional<TPictureState> FDrawnState;
 };
 
 // What the two-pin and the three-pin jumper have in common: the colours of body, pins and cap, the border
@@ -247,6 +257,7 @@ public:
 
 protected:
     void PaintUpright(TCanvas& canvas, int w, int h) override;
+    std::optional<TPictureState> PictureState() const override;
 
 private:
     uint32_t SwitchMask() const;

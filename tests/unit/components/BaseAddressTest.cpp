@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <utility>
@@ -67,7 +68,32 @@ TProbes SwitchBlockProbes(const BlockCase& c, int w, int h)
     return probes;
 }
 
-class SwitchBlockPicture : public testing::TestWithParam<BlockCase> {};
+class SwitchBlockPicture : public testing::TestWithParam<BlockCase> {
+protected:
+    static TOrientationType HalfTurned(TOrientationType orientation)
+    {
+        switch (orientation) {
+        case otUp: return otDown;
+        case otDown: return otUp;
+        case otLeft: return otRight;
+        case otRight: return otLeft;
+        }
+        return orientation;
+    }
+    static void SetUp(TBaseAddress& block, const BlockCase& c)
+    {
+        block.SetNumSwitches(c.SwitchesWhenSet);
+        block.SetOnIsOne(c.OnIsOne);
+        block.SetLeftToRight(c.LeftToRight);
+        block.SetBaseAddressStr(QString::fromLatin1(c.Address));
+        block.SetNumSwitches(c.Switches);
+    }
+    static TProbes Probes(const BlockCase& c)
+    {
+        const bool vertical = IsVerticalOrientation(c.Orientation);
+        return SwitchBlockProbes(c, vertical ? c.Height : c.Width, vertical ? c.Width : c.Height);
+    }
+};
 
 TEST_P(SwitchBlockPicture, ShowsEachKnobAtTheEndItsBitAsks)
 {
@@ -75,15 +101,36 @@ TEST_P(SwitchBlockPicture, ShowsEachKnobAtTheEndItsBitAsks)
     ASSERT_EQ(Screen->PixelsPerInch(), 96);
     PanelBench bench;
     auto* block = bench.Add<TBaseAddress>(c.Width, c.Height, c.Orientation);
-    block->SetNumSwitches(c.SwitchesWhenSet);
-    block->SetOnIsOne(c.OnIsOne);
-    block->SetLeftToRight(c.LeftToRight);
-    block->SetBaseAddressStr(QString::fromLatin1(c.Address));
-    block->SetNumSwitches(c.Switches);
-    const bool vertical = IsVerticalOrientation(c.Orientation);
-    const int w = vertical ? c.Height : c.Width;
-    const int h = vertical ? c.Width : c.Height;
-    ExpectProbes(bench.Paint(), *block, SwitchBlockProbes(c, w, h));
+    SetUp(*block, c);
+    ExpectProbes(bench.Paint(), *block, Probes(c));
+}
+
+// A block keeps its picture between paints: painted once with one of its properties otherwise, then
+// given the case's value, it shows the case's picture all the same.
+TEST_P(SwitchBlockPicture, ShowsAChangeMadeAfterItWasPainted)
+{
+    const BlockCase& c = GetParam();
+    const std::pair<const char*, std::function<void(TBaseAddress&)>> others[] = {
+        {"switch colour", [](TBaseAddress& block) { block.SetSwitchColor(clRed); }},
+        {"ON is one", [&c](TBaseAddress& block) { block.SetOnIsOne(!c.OnIsOne); }},
+        {"left to right", [&c](TBaseAddress& block) { block.SetLeftToRight(!c.LeftToRight); }},
+        {"switch count", [&c](TBaseAddress& block) { block.SetNumSwitches(c.Switches == 3 ? 4 : 3); }},
+        {"address", [](TBaseAddress& block) { block.SetBaseAddressStr(QStringLiteral("3F8")); }},
+        // Half a turn: the size stays.
+        {"orientation", [&c](TBaseAddress& block) { block.SetOrientation(HalfTurned(c.Orientation)); }},
+    };
+    for (const auto& [property, setOtherwise] : others) {
+        SCOPED_TRACE(property);
+        PanelBench bench;
+        auto* block = bench.Add<TBaseAddress>(c.Width, c.Height, c.Orientation);
+        SetUp(*block, c);
+        setOtherwise(*block);
+        bench.Paint();
+        block->SetSwitchColor(clWhite);
+        block->SetOrientation(c.Orientation);
+        SetUp(*block, c);
+        ExpectProbes(bench.Paint(), *block, Probes(c));
+    }
 }
 
 const std::vector<int> SixSlots = {3, 19, 35, 51, 67, 83};      // P = 14, S = 3, pitch 16 on 102 pixels
