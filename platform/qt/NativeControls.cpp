@@ -79,7 +79,7 @@ public:
     void SetColors(const QColor&, const QColor& text) override
     {
         QPalette palette = Typed()->palette();
-        palette.setColor(QPalette::ButtonText, text);
+        SetEnabledColor(palette, QPalette::ButtonText, text);
         Typed()->setPalette(palette);
     }
 };
@@ -421,7 +421,7 @@ public:
     void SetColors(const QColor& background, const QColor&) override
     {
         QPalette palette = Typed()->palette();
-        palette.setColor(QPalette::Window, background);
+        SetEnabledColor(palette, QPalette::Window, background);
         Typed()->setPalette(palette);
     }
 

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QCursor>
 #include <QEvent>
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 
@@ -56,6 +57,14 @@ void AnnounceWindowlessChanges(QWidget* surface);
 
 // The shift state of the keyboard and the mouse buttons, as input messages carry it.
 unsigned ShiftStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+
+// A control's own colours are those it shows while it can be used; disabled, it shows the program's
+// colours for disabled controls, as every control does.
+inline void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color)
+{
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+}
 
 template <class Interface, class W>
 class WidgetHandle : public Interface, public QtWindow {
@@ -117,8 +126,8 @@ public:
         if (!FWidget)
             return;
         QPalette palette = FWidget->palette();
-        palette.setColor(QPalette::Base, background);
-        palette.setColor(QPalette::Text, text);
+        SetEnabledColor(palette, QPalette::Base, background);
+        SetEnabledColor(palette, QPalette::Text, text);
         FWidget->setPalette(palette);
     }
     void SetFocus() override
