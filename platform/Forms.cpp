@@ -493,8 +493,7 @@ std::optional<TDescriptionNode> CompiledDescriptionOf(const QString& className)
     return ParseDescription(QString::fromUtf8(file.readAll()));
 }
 
-// A thread of its own: on a two-core machine the pool's two threads are loading the fonts and the icon
-// at this moment, and the parsing would wait behind them.
+// A thread of its own, as the fonts' loading and the icon's decoding have, which run at this moment.
 TParsingDescription::TParsingDescription(const QString& className)
     : FParsed(std::async(std::launch::async, CompiledDescriptionOf, className))
 {

@@ -13,7 +13,6 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScreen>
-#include <QThreadPool>
 #include <QTimer>
 #include <QWindow>
 
@@ -187,6 +186,10 @@ void Initialize()
     font.setPixelSize(11);
     QApplication::setFont(font);
     ProgramIcon::StartLoading();
+    // The icon's decoding ends before the application that it needs: with the backend's own in Finalize,
+    // with one brought by its caller as that application ends.
+    if (!state.OwnApplication)
+        qAddPostRoutine(ProgramIcon::AwaitDecoded);
     HookEvents();
     state.Initialized = true;
 }
@@ -200,7 +203,12 @@ void Finalize()
 {
     BackendState& state = State();
     state.IdleHandler = nullptr;
-    QThreadPool::globalInstance()->waitForDone();
+    // The start's work runs on threads that are waited for to their very end, not on the toolkit's pool:
+    // the pool reports a thread done before the thread has ended, and the thread's last step, releasing
+    // the toolkit's record of it, can then come after the toolkit's library has ended with the process,
+    // which leaves the record behind.
+    ProgramFonts::AwaitLoaded();
+    ProgramIcon::AwaitDecoded();
     // The toolkit ends before the program's static objects do, which it may still refer to.
     state.OwnApplication.reset();
     state.Initialized = false;

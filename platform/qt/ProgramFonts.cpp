@@ -6,7 +6,6 @@
 #include <QFontDatabase>
 #include <QMutex>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <atomic>
 #include <future>
@@ -54,13 +53,9 @@ void StartLoading(const QString& folder)
     }
     LoadingState& state = State();
     AwaitLoaded();
-    auto loading = std::make_shared<std::promise<QStringList>>();
-    {
-        QMutexLocker locker(&state.Lock);
-        state.Loaded = loading->get_future().share();
-        state.Done = false;
-    }
-    QThreadPool::globalInstance()->start([loading, folder] { loading->set_value(LoadFiles(folder)); });
+    QMutexLocker locker(&state.Lock);
+    state.Loaded = std::async(std::launch::async, LoadFiles, folder).share();
+    state.Done = false;
 }
 
 void AwaitLoaded()

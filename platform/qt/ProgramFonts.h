@@ -17,8 +17,9 @@ inline constexpr char DefaultFolder[] = "/usr/share/wine/fonts";
 // fills the font database, which takes longer than anything else at start, so it runs while the
 // program reads its descriptions. Needs the application object.
 void StartLoading(const QString& folder = QString::fromLatin1(DefaultFolder));
-// Waits until the loading started last has ended; at once when none was started or it is done. Whatever
-// resolves a font calls this first, so that every text of the program is measured with the same faces.
+// Waits until the loading started last has ended, its thread included; at once when none was started or
+// it is done. Whatever resolves a font calls this first, so that every text of the program is measured
+// with the same faces.
 void AwaitLoaded();
 // The files of `folder` that were loaded, by file name ("tahoma.ttf"); empty when none was.
 QStringList LoadedFiles();

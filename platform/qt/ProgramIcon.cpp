@@ -8,11 +8,9 @@
 #include <QImage>
 #include <QList>
 #include <QPixmap>
-#include <QThreadPool>
 #include <QWindow>
 
 #include <future>
-#include <memory>
 
 namespace {
 std::future<QList<QImage>>& Decoding()
@@ -66,10 +64,14 @@ namespace ProgramIcon {
 
 void StartLoading()
 {
-    auto decoding = std::make_shared<std::promise<QList<QImage>>>();
-    Decoding() = decoding->get_future();
-    QThreadPool::globalInstance()->start([decoding] { decoding->set_value(DecodePictures()); });
+    Decoding() = std::async(std::launch::async, DecodePictures);
     qApp->installEventFilter(new FirstShowWatch(qApp));
+}
+
+void AwaitDecoded()
+{
+    if (std::future<QList<QImage>>& decoding = Decoding(); decoding.valid())
+        decoding.wait();
 }
 
 } // namespace ProgramIcon

@@ -9,5 +9,8 @@ namespace ProgramIcon {
 // Starts decoding the pictures, and gives them to the application at the first window's showing.
 // Needs the application object.
 void StartLoading();
+// Waits until the decoding has ended and its thread is gone; at once when none is under way. The
+// pictures stay for the first showing.
+void AwaitDecoded();
 
 } // namespace ProgramIcon
