@@ -1078,7 +1078,8 @@ void TWinControl::WMPaint(TMessage& message)
         ~Restore() { Flag = Value; }
     } restore{FPainting, wasPainting};
     if (paint->Surface) {
-        PaintOffScreen(*paint->Surface, QPoint(0, 0), paint->Dirty);
+        QPainter painter(paint->Surface);
+        PaintOffScreen(painter, *paint->Surface, QPoint(0, 0), paint->Dirty);
         return;
     }
     // Where nothing is drawn that could be read back, the box shows the control's colour, filled straight
@@ -1089,6 +1090,14 @@ void TWinControl::WMPaint(TMessage& message)
         screen.fillRect(part, ColorToQColor(Color()));
     if (box.isEmpty())
         return;
+    // Straight into the window's own image when all of the box is painted anew there: what is read back
+    // is then what was just drawn, with no image of the box's size to fill and copy.
+    if (paint->WindowImage && paint->Dirty.contains(box)) {
+        screen.save();
+        PaintOffScreen(screen, *paint->WindowImage, -paint->WindowOffset, box);
+        screen.restore();
+        return;
+    }
     // Not cleared: every pixel of the box is painted, with the background unless the control is opaque
     // and so paints all of it itself. On a high-density screen (a scale factor of 2) the surface has the
     // screen's device pixels, so that what is drawn with lines, shapes and text stays sharp; pictures are
@@ -1096,7 +1105,11 @@ void TWinControl::WMPaint(TMessage& message)
     const qreal ratio = screen.device()->devicePixelRatioF();
     QImage surface(box.size() * ratio, QImage::Format_RGB32);
     surface.setDevicePixelRatio(ratio);
-    PaintOffScreen(surface, box.topLeft(), box);
+    {
+        QPainter painter(&surface);
+        painter.translate(-box.topLeft());
+        PaintOffScreen(painter, surface, box.topLeft(), box);
+    }
     screen.drawImage(box.topLeft(), surface);
 }
 
@@ -1121,11 +1134,9 @@ QRect TWinControl::OffScreenBox(const QRect& dirty) const
     return box.intersected(ToQRect(ClientRect()));
 }
 
-void TWinControl::PaintOffScreen(QImage& surface, QPoint origin, const QRect& box)
+void TWinControl::PaintOffScreen(QPainter& painter, QImage& surface, QPoint origin, const QRect& box)
 {
-    QPainter painter(&surface);
-    painter.translate(-origin);
-    painter.setClipRect(box);
+    painter.setClipRect(box, Qt::IntersectClip);
     if (!(ControlStyle() & csOpaque))
         painter.fillRect(box, ColorToQColor(Color()));
     FPaintCanvas->AttachSurface(&painter, &surface, -origin);

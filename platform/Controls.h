@@ -359,8 +359,9 @@ private:
     void WMPaint(TMessage& message);
     // The part of a dirty box that is drawn off-screen, in the client area's coordinates.
     QRect OffScreenBox(const QRect& dirty) const;
-    // Paints the box (client coordinates) into a surface whose top-left lies at origin in the client area.
-    void PaintOffScreen(QImage& surface, QPoint origin, const QRect& box);
+    // Paints the box (client coordinates) into a surface whose top-left lies at origin in the client area,
+    // through a painter that already draws there in client coordinates.
+    void PaintOffScreen(QPainter& painter, QImage& surface, QPoint origin, const QRect& box);
     void WMMouse(TMessage& message);
     void ListAccessibleChildren(TAccessibleChildren& list) const;
     // Gives this native window and those inside it their names again, after something they are named

@@ -439,7 +439,8 @@ QImage TCanvas::Grab(const TRect& box) const
     // In device pixels, with the surface's density, so that it draws back at the same size in points.
     const qreal ratio = FImage->devicePixelRatio();
     const QRect points(FOrigin.x() + box.Left, FOrigin.y() + box.Top, box.Width(), box.Height());
-    QImage piece = FImage->copy(QRect(points.topLeft() * ratio, points.size() * ratio));
+    // As RGB32 whatever the surface's format: a window's own image may keep an alpha channel, opaque.
+    QImage piece = FImage->copy(QRect(points.topLeft() * ratio, points.size() * ratio)).convertToFormat(QImage::Format_RGB32);
     piece.setDevicePixelRatio(ratio);
     return piece;
 }

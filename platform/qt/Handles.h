@@ -34,11 +34,15 @@ protected:
 
 // Sent with WM_PAINT: the control paints the dirty box. Given a surface, into that off-screen image of its
 // client area. Given none, straight onto its window through Screen; only the part of the box where what it
-// draws may be read back (its own content, its windowless children) is drawn off-screen first.
+// draws may be read back (its own content, its windowless children) is drawn off-screen first, unless
+// Screen draws into an image of the whole window that can be read back itself: WindowImage, where the
+// control's top-left corner lies at WindowOffset (in points).
 struct TPaintStruct {
     QImage* Surface = nullptr;
     QRect Dirty;
     QPainter* Screen = nullptr;
+    QImage* WindowImage = nullptr;
+    QPoint WindowOffset;
 };
 
 // What assistive tools are told about a windowless control. Such a control has no widget of its own, so

@@ -1,6 +1,7 @@
 #include "platform/qt/Surface.h"
 
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -19,8 +20,31 @@ void SurfaceWidget::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(this);
     TPaintStruct paint{nullptr, event->rect(), &painter};
+    // The toolkit paints the window into one image of the window's size and shows that: when the dirty
+    // part is one box, all of it is painted anew, and what a control reads back there is what it drew.
+    if (QImage* image = WindowImage(painter); image && event->region().rectCount() == 1) {
+        paint.WindowImage = image;
+        paint.WindowOffset = mapTo(window(), QPoint());
+    }
     TMessage message{WM_PAINT, 0, reinterpret_cast<intptr_t>(&paint), 0};
     FWindow->Send(message);
+}
+
+QImage* SurfaceWidget::WindowImage(QPainter& painter) const
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(engine->paintDevice());
+    // Only an image exactly of the window's size in device pixels is the window's own. The window is
+    // opaque: in either format every pixel holds its colour as it is.
+    const qreal ratio = image->devicePixelRatio();
+    const bool opaqueFormat = image->format() == QImage::Format_RGB32
+                              || image->format() == QImage::Format_ARGB32_Premultiplied;
+    if (!opaqueFormat || image->size() != window()->size() * ratio)
+        return nullptr;
+    return image;
 }
 
 void SurfaceWidget::SendMouse(uint32_t number, QMouseEvent* event)

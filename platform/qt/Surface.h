@@ -31,6 +31,8 @@ protected:
 
 private:
     void SendMouse(uint32_t number, QMouseEvent* event);
+    // The image of the whole window the painter draws into, when it is one that can be read back.
+    QImage* WindowImage(QPainter& painter) const;
 
     QtWindow* FWindow = nullptr;
 };
