@@ -110,6 +110,27 @@ double TimeToFrame(PaintCounter& paints, const QString& title, const std::functi
     return Milliseconds(clock);
 }
 
+// Each timed show of the popup benchmark has a function of its own, so that a profiler can count the
+// instructions of each apart, for instance:
+//   valgrind --tool=callgrind --toggle-collect='*PopupFirstShow*' build/bench/InProcessBench --runs 6
+// (kept whole by noipa: the compiler would otherwise fold the four into one).
+[[gnu::noipa]] double PopupFirstShow(PaintCounter& paints, const QString& title, const std::function<void()>& show)
+{
+    return TimeToFrame(paints, title, show);
+}
+[[gnu::noipa]] double PopupReshow(PaintCounter& paints, const QString& title, const std::function<void()>& show)
+{
+    return TimeToFrame(paints, title, show);
+}
+[[gnu::noipa]] double EmptyFirstShow(PaintCounter& paints, const QString& title, const std::function<void()>& show)
+{
+    return TimeToFrame(paints, title, show);
+}
+[[gnu::noipa]] double EmptyReshow(PaintCounter& paints, const QString& title, const std::function<void()>& show)
+{
+    return TimeToFrame(paints, title, show);
+}
+
 QWidget* ShownWindow(const QString& title)
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -181,7 +202,7 @@ void BenchPopup(PaintCounter& paints, int runs)
         TBoardHighlight* circle = form->BaseHighlight;
         const QString caption = circle->PopupCaption();
         QElapsedTimer clock;
-        firstFrame.push_back(TimeToFrame(paints, caption, [&] {
+        firstFrame.push_back(PopupFirstShow(paints, caption, [&] {
             clock.start();
             circle->ShowPopup();
             firstBuild.push_back(Milliseconds(clock));
@@ -190,18 +211,18 @@ void BenchPopup(PaintCounter& paints, int runs)
         TPopupForm* popup = circle->Popup();
         circle->ClosePopup();
         Settle(50);
-        reshow.push_back(TimeToFrame(paints, caption, [&] { circle->ShowPopup(); }));
+        reshow.push_back(PopupReshow(paints, caption, [&] { circle->ShowPopup(); }));
         Settle(50);
 
         std::unique_ptr<TForm> empty(EmptyWindow(QStringLiteral("Empty tool window"), bsSizeToolWin, fsStayOnTop));
         empty->SetBounds(popup->Left(), popup->Top(), popup->Width(), popup->Height());
         circle->ClosePopup();
         Settle(50);
-        emptyFirst.push_back(TimeToFrame(paints, empty->Caption(), [&] { empty->Show(); }));
+        emptyFirst.push_back(EmptyFirstShow(paints, empty->Caption(), [&] { empty->Show(); }));
         Settle(50);
         empty->Hide();
         Settle(50);
-        emptyReshow.push_back(TimeToFrame(paints, empty->Caption(), [&] { empty->Show(); }));
+        emptyReshow.push_back(EmptyReshow(paints, empty->Caption(), [&] { empty->Show(); }));
         empty.reset();
         form.reset();
         MainForm = nullptr;
