@@ -18,6 +18,10 @@
 
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 // A window that has just been shown is painted when the window system exposes it, a moment later. Until
 // then its first frame is due, as a paint message would wait in the queue, and the idle moment waits
@@ -163,6 +167,13 @@ void Initialize()
         static int argc = 1;
         static char name[] = "Settings";
         static char* argv[] = {name, nullptr};
+#ifdef __GLIBC__
+        // The threads of the start (the toolkit's, the fonts', the icon's, the description's, the
+        // photograph's) would each get an allocation arena of their own, and what is freed in one stays
+        // resident for that thread alone, long after it has ended. With one arena, what any thread frees
+        // serves the next allocation. Set before the toolkit starts its first thread.
+        mallopt(M_ARENA_MAX, 1);
+#endif
         WindowSystem::ChooseBeforeStart();
         state.OwnApplication = std::make_unique<QApplication>(argc, argv);
         WindowSystem::ReportLimits();
