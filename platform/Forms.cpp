@@ -4,7 +4,12 @@
 #include "platform/FormReader.h"
 #include "platform/StdCtrls.h"
 
-#include <QFile>
+#include <QResource>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 TApplication* Application = new TApplication;
 TScreen* Screen = new TScreen;
@@ -485,12 +490,37 @@ void TForm::ControlDestroying(TWinControl* control)
         FActiveControl = nullptr;
 }
 
+namespace {
+// Gives back the memory pages that hold a compiled-in resource, once it has been read: the pages of the
+// program's file come again from the file if it is ever read once more. A description is read once,
+// when its window is made, and the main window's is some 200 KiB, most of it the photograph's digits.
+void ReleasePagesOf(const QResource& resource)
+{
+#ifdef __linux__
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return;
+    const auto pageSize = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<quintptr>(resource.data());
+    // Only the pages wholly within the resource: the ones it shares hold other data.
+    const quintptr first = (start + pageSize - 1) & ~(pageSize - 1);
+    const quintptr end = (start + static_cast<quintptr>(resource.size())) & ~(pageSize - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+#else
+    Q_UNUSED(resource);
+#endif
+}
+} // namespace
+
 std::optional<TDescriptionNode> CompiledDescriptionOf(const QString& className)
 {
-    QFile file(QStringLiteral(":/forms/%1.dfm").arg(className));
-    if (!file.open(QIODevice::ReadOnly))
+    const QResource resource(QStringLiteral(":/forms/%1.dfm").arg(className));
+    if (!resource.isValid())
         return std::nullopt;
-    return ParseDescription(QString::fromUtf8(file.readAll()));
+    // Read in place: an uncompressed resource's data is not copied.
+    TDescriptionNode description = ParseDescription(QString::fromUtf8(resource.uncompressedData()));
+    ReleasePagesOf(resource);
+    return description;
 }
 
 // A thread of its own, as the fonts' loading and the icon's decoding have, which run at this moment.
