@@ -42,7 +42,7 @@ struct TPaintStruct {
     QRect Dirty;
     QPainter* Screen = nullptr;
     QImage* WindowImage = nullptr;
-    QPoint WindowOffset;
+    QPoint WindowOffset{};
 };
 
 // What assistive tools are told about a windowless control. Such a control has no widget of its own, so
