@@ -7,6 +7,7 @@
 #include <QResource>
 
 #ifdef __linux__
+#include <dlfcn.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -498,6 +499,11 @@ void ReleasePagesOf(const QResource& resource)
 {
 #ifdef __linux__
     if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return;
+    // Only what lies in a loaded program file. A resource registered from memory has no file to come
+    // back from: its pages would come back empty.
+    Dl_info object{};
+    if (!dladdr(resource.data(), &object) || !object.dli_fname)
         return;
     const auto pageSize = static_cast<quintptr>(sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<quintptr>(resource.data());

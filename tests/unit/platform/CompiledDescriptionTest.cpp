@@ -3,6 +3,7 @@
 #include "platform/FormReader.h"
 #include "platform/Forms.h"
 
+#include <QFile>
 #include <QResource>
 
 #include <gtest/gtest.h>
@@ -74,6 +75,25 @@ TEST(CompiledDescription, LeavesMemoryOnceParsedAndReadsTheSameAgain)
     const std::optional<TDescriptionNode> again = CompiledDescriptionOf(QStringLiteral("TPagedForm"));
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(BlobOf(*again), blob);
+}
+
+// A description registered from memory, not compiled into a program file, keeps its bytes: read twice,
+// it reads the same.
+TEST(CompiledDescription, RegisteredFromMemoryReadsTheSameAgain)
+{
+    QFile file(QStringLiteral(MEMORY_DESCRIPTION));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray resources = file.readAll();
+    ASSERT_TRUE(QResource::registerResource(reinterpret_cast<const uchar*>(resources.constData())));
+
+    const std::optional<TDescriptionNode> first = CompiledDescriptionOf(QStringLiteral("TMemoryForm"));
+    const std::optional<TDescriptionNode> again = CompiledDescriptionOf(QStringLiteral("TMemoryForm"));
+
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(BlobOf(*first).size(), 256 * 1024);
+    EXPECT_EQ(BlobOf(*again), BlobOf(*first));
+    EXPECT_TRUE(QResource::unregisterResource(reinterpret_cast<const uchar*>(resources.constData())));
 }
 
 // A class with no description compiled in has none.
