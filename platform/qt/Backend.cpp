@@ -1,3 +1,4 @@
+#include "platform/qt/FrameExtents.h"
 #include "platform/qt/QtWindow.h"
 #include "platform/qt/WindowSystem.h"
 
@@ -72,6 +73,7 @@ struct BackendState {
     std::function<bool()> IdleHandler;
     QPointer<FirstFrameWatch> FrameWatch;
     bool IdleDue = true;
+    bool FramesAskedAhead = false;
     bool QuitRequested = false;
     bool Initialized = false;
 };
@@ -140,6 +142,13 @@ void HookEvents()
         if (!state.IdleHandler()) {
             state.IdleDue = true;
             QAbstractEventDispatcher::instance()->wakeUp();
+            return;
+        }
+        // Once the program has opened and done its first idle work, and before anyone can point at what
+        // opens another window: posted, the question comes after the repaints that work asked for.
+        if (!state.FramesAskedAhead) {
+            state.FramesAskedAhead = true;
+            Backend::PostCall(AskFrameMarginsAhead);
         }
     });
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {

@@ -3,9 +3,13 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#include <map>
 #include <chrono>
+#include <initializer_list>
+#include <map>
+#include <memory>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #if SETTINGS_X11_FRAME_EXTENTS
 #include <QtGui/qguiapplication_platform.h>
@@ -14,7 +18,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #endif
 
 namespace {
@@ -67,51 +70,126 @@ std::optional<FrameMargins> FrameExtentsOf(xcb_connection_t* connection, xcb_win
                         static_cast<int>(values[3])};
 }
 
-// An X window manager tells the frame it will give a window that is not mapped yet when asked with
-// _NET_REQUEST_FRAME_EXTENTS: it sets _NET_FRAME_EXTENTS on it. A probe window of the type is asked.
-std::optional<FrameMargins> AskWindowManager(Qt::WindowFlags type)
+// The atoms a question uses. They are asked before its probe window is made, which takes a while (the first
+// native window above all), and their answers are read after it: by then they are back.
+struct Vocabulary {
+    xcb_atom_t Request = XCB_ATOM_NONE;
+    xcb_atom_t Extents = XCB_ATOM_NONE;
+    xcb_atom_t Supported = XCB_ATOM_NONE;
+};
+
+struct VocabularyAsked {
+    xcb_intern_atom_cookie_t Request;
+    xcb_intern_atom_cookie_t Extents;
+    xcb_intern_atom_cookie_t Supported;
+};
+
+VocabularyAsked AskVocabulary(xcb_connection_t* connection)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
-        return std::nullopt;
-    xcb_connection_t* connection = x11->connection();
-    QWidget probe(nullptr, type | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    const auto window = static_cast<xcb_window_t>(probe.winId());
-    // The questions that need no other's answer go out together, and their answers come back in one round
-    // trip: the program waits on each round trip, and at start the X server is busy.
-    const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(connection, window);
-    const xcb_intern_atom_cookie_t requestAsked = AskAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_intern_atom_cookie_t extentsAsked = AskAtom(connection, "_NET_FRAME_EXTENTS");
-    const xcb_intern_atom_cookie_t supportedAsked = AskAtom(connection, "_NET_SUPPORTED");
-    const ReplyPtr<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryAsked, nullptr));
-    const xcb_atom_t request = AtomOf(connection, requestAsked);
-    const xcb_atom_t extents = AtomOf(connection, extentsAsked);
-    const xcb_atom_t supported = AtomOf(connection, supportedAsked);
-    if (!geometry || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || supported == XCB_ATOM_NONE
-        || !RootSupports(connection, geometry->root, supported, request))
-        return std::nullopt;
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = request;
-    xcb_send_event(connection, 0, geometry->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
-    xcb_flush(connection);
-    // The answer is usually there within a millisecond or two; the program waits on it, so it looks
-    // often. Each look is one short round trip to the X server.
-    const auto deadline = std::chrono::steady_clock::now() + kAnswerTimeout;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (const std::optional<FrameMargins> margins = FrameExtentsOf(connection, window, extents))
-            return margins;
-        std::this_thread::sleep_for(kLookInterval);
-    }
-    return std::nullopt;
+    return {AskAtom(connection, "_NET_REQUEST_FRAME_EXTENTS"), AskAtom(connection, "_NET_FRAME_EXTENTS"),
+            AskAtom(connection, "_NET_SUPPORTED")};
 }
+
+Vocabulary VocabularyOf(xcb_connection_t* connection, const VocabularyAsked& asked)
+{
+    return {AtomOf(connection, asked.Request), AtomOf(connection, asked.Extents), AtomOf(connection, asked.Supported)};
+}
+
+// The root window of the probe's screen: the display's only one, as nearly always, or else asked.
+xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window)
+{
+    if (const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection)); screens.rem == 1)
+        return screens.data->root;
+    const ReplyPtr<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    return geometry ? geometry->root : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+}
+
+// An X window manager tells the frame it will give a window that is not mapped yet when asked with
+// _NET_REQUEST_FRAME_EXTENTS: it sets _NET_FRAME_EXTENTS on it. The question is put on a probe window of
+// the type, and its answer read when it is needed, so that several questions wait on the manager once.
+class FrameQuestion {
+public:
+    // Nothing when the window system cannot be asked.
+    static std::unique_ptr<FrameQuestion> Put(Qt::WindowFlags type)
+    {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11 || !x11->connection())
+            return nullptr;
+        xcb_connection_t* connection = x11->connection();
+        const VocabularyAsked vocabulary = AskVocabulary(connection);
+        auto probe = std::make_unique<QWidget>(
+            nullptr, type | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        const auto window = static_cast<xcb_window_t>(probe->winId());
+        const Vocabulary words = VocabularyOf(connection, vocabulary);
+        const xcb_window_t root = RootOf(connection, window);
+        if (words.Request == XCB_ATOM_NONE || words.Extents == XCB_ATOM_NONE || words.Supported == XCB_ATOM_NONE
+            || root == XCB_WINDOW_NONE
+            || !RootSupports(connection, root, words.Supported, words.Request))
+            return nullptr;
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = words.Request;
+        xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection);
+        return std::unique_ptr<FrameQuestion>(new FrameQuestion(std::move(probe), connection, window, words.Extents));
+    }
+
+    // The answer is usually there within a millisecond or two of the question; the program waits on it,
+    // so it looks often. Each look is one short round trip to the X server.
+    std::optional<FrameMargins> Answer() const
+    {
+        while (true) {
+            if (const std::optional<FrameMargins> margins = FrameExtentsOf(FConnection, FWindow, FExtents))
+                return margins;
+            if (std::chrono::steady_clock::now() >= FDeadline)
+                return std::nullopt;
+            std::this_thread::sleep_for(kLookInterval);
+        }
+    }
+
+private:
+    FrameQuestion(std::unique_ptr<QWidget> probe, xcb_connection_t* connection, xcb_window_t window, xcb_atom_t extents)
+        : FProbe(std::move(probe)), FConnection(connection), FWindow(window), FExtents(extents),
+          FDeadline(std::chrono::steady_clock::now() + kAnswerTimeout)
+    {
+    }
+    std::unique_ptr<QWidget> FProbe;
+    xcb_connection_t* FConnection;
+    xcb_window_t FWindow;
+    xcb_atom_t FExtents;
+    std::chrono::steady_clock::time_point FDeadline;
+};
 #else
-std::optional<FrameMargins> AskWindowManager(Qt::WindowFlags) { return std::nullopt; }
+class FrameQuestion {
+public:
+    static std::unique_ptr<FrameQuestion> Put(Qt::WindowFlags) { return nullptr; }
+    std::optional<FrameMargins> Answer() const { return std::nullopt; }
+};
 #endif
+
+// The answers for the types asked about, by type: each type is asked once.
+std::map<Qt::WindowFlags::Int, std::optional<FrameMargins>>& Answers()
+{
+    static std::map<Qt::WindowFlags::Int, std::optional<FrameMargins>> answers;
+    return answers;
+}
+
+// Asks about each of the types not asked about yet: all the questions first, then their answers, which
+// the manager gives together.
+void AskWindowManager(std::initializer_list<Qt::WindowFlags> types)
+{
+    std::vector<std::pair<Qt::WindowFlags::Int, std::unique_ptr<FrameQuestion>>> questions;
+    for (const Qt::WindowFlags type : types)
+        if (Answers().try_emplace(type.toInt()).second)
+            questions.emplace_back(type.toInt(), FrameQuestion::Put(type));
+    for (const auto& [type, question] : questions)
+        if (question)
+            Answers()[type] = question->Answer();
+}
 
 } // namespace
 
@@ -130,16 +208,12 @@ std::optional<FrameMargins> AnnouncedFrameMargins(FrameKind kind)
     if (kind == FrameKind::None)
         return std::nullopt;
     // Kinds of one type get one frame: each type is asked once, whichever of its kinds comes first.
-    struct Answer {
-        bool Asked = false;
-        std::optional<FrameMargins> Margins;
-    };
-    static std::map<Qt::WindowFlags::Int, Answer> answers;
     const Qt::WindowFlags type = WindowTypeOf(kind);
-    Answer& answer = answers[type.toInt()];
-    if (!answer.Asked) {
-        answer.Asked = true;
-        answer.Margins = AskWindowManager(type);
-    }
-    return answer.Margins;
+    AskWindowManager({type});
+    return Answers()[type.toInt()];
+}
+
+void AskFrameMarginsAhead()
+{
+    AskWindowManager({Qt::Window, Qt::Dialog, Qt::Tool});
 }

@@ -9,6 +9,10 @@
 // opens). Asked once for each type of window the kinds come in; nothing when the window system cannot tell.
 std::optional<FrameMargins> AnnouncedFrameMargins(FrameKind kind);
 
+// Asks about every type of window not asked about yet, and waits for the answers together. Done while the
+// program is idle, it keeps the window manager's answer out of the opening of the first popup or dialog.
+void AskFrameMarginsAhead();
+
 // The window type (Qt::Window, Qt::Dialog or Qt::Tool) the form handle gives a window of this kind. The
 // manager frames a window by its type, so the kinds of one type get one frame.
 Qt::WindowFlags WindowTypeOf(FrameKind kind);

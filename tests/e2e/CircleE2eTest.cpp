@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <ostream>
 #include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -137,6 +141,34 @@ INSTANTIATE_TEST_SUITE_P(Options, HoverTest,
                                          CircleGroup{"BufferEnabling", &Board::BufferPanel},
                                          CircleGroup{"IRQLevel", &Board::IRQPanel}),
                          [](const testing::TestParamInfo<CircleGroup>& info) { return std::string(info.param.Name); });
+
+// The program asks the window manager about the frames of its other kinds of window while it is idle after
+// opening, so the first popup opens without waiting on that answer: opening it makes the popup's window and
+// no other (the program asks on a window of the kind that it makes for the question).
+TEST_F(CircleTest, TheFirstPopupMakesNoWindowButItsOwn)
+{
+    E2eSession::WindowsMadeWatch watch(Session());
+    // Nothing is being made: the program has been idle for a while (and xev is listening).
+    size_t madeBefore = watch.MadeAlongWith(FRun->MainWindow()).size();
+    auto quietSince = std::chrono::steady_clock::now();
+    ASSERT_TRUE(E2eSession::WaitUntil(
+        [&] {
+            const size_t made = watch.MadeAlongWith(FRun->MainWindow()).size();
+            if (made != madeBefore) {
+                madeBefore = made;
+                quietSince = std::chrono::steady_clock::now();
+            }
+            return std::chrono::steady_clock::now() - quietSince >= 500ms;
+        },
+        10s));
+
+    Session().MoveMouse(FRun->CircleCentre(Board::Circles[0]));
+    const std::optional<WindowId> popup = FRun->WaitForWindow(Titles::BaseAddress);
+    ASSERT_TRUE(popup.has_value());
+    std::vector<WindowId> made = watch.MadeAlongWith(FRun->MainWindow());
+    made.erase(made.begin(), made.begin() + static_cast<std::ptrdiff_t>(std::min(madeBefore, made.size())));
+    EXPECT_EQ(made, std::vector<WindowId>{*popup});
+}
 
 TEST_F(CircleTest, MovingFromACircleIntoItsPopupKeepsItUntilThePointerLeavesThePopup)
 {

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <stdexcept>
 #include <thread>
@@ -317,6 +319,41 @@ std::optional<WindowId> E2eSession::WaitForSettledWindow(const QString& title, s
         },
         std::max(left, std::chrono::milliseconds(0)), std::chrono::milliseconds(50));
     return settled ? window : std::nullopt;
+}
+
+E2eSession::WindowsMadeWatch::WindowsMadeWatch(const E2eSession& session) : FXev(std::make_unique<QProcess>())
+{
+    // The bits of a window's id that tell which client made it.
+    xcb_connection_t* connection = xcb_connect(session.Display().toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(connection) == 0)
+        FClientBits = ~static_cast<WindowId>(xcb_get_setup(connection)->resource_id_mask) & 0xFFFFFFFFul;
+    xcb_disconnect(connection);
+    if (FClientBits == 0)
+        Fail(QStringLiteral("cannot connect to %1").arg(session.Display()));
+    FXev->setProcessEnvironment(session.DisplayEnvironment());
+    // Line-buffered: xev otherwise keeps what it prints until it ends.
+    FXev->start(QStringLiteral("stdbuf"),
+                {QStringLiteral("-oL"), QStringLiteral("xev"), QStringLiteral("-root"), QStringLiteral("-event"),
+                 QStringLiteral("substructure")});
+    if (!FXev->waitForStarted(kToolTimeoutMs))
+        Fail(QStringLiteral("cannot start xev: %1").arg(FXev->errorString()));
+}
+
+E2eSession::WindowsMadeWatch::~WindowsMadeWatch() { Stop(FXev.get()); }
+
+std::vector<WindowId> E2eSession::WindowsMadeWatch::MadeAlongWith(WindowId window)
+{
+    FXev->waitForReadyRead(50);
+    FOutput += FXev->readAllStandardOutput();
+    // "CreateNotify event, serial 18, synthetic NO, window 0x50d,\n    parent 0x50d, window 0x40000c, ..."
+    static const QRegularExpression made(QStringLiteral("CreateNotify event.*\\n\\s*parent 0x[0-9a-f]+, window (0x[0-9a-f]+)"));
+    std::vector<WindowId> windows;
+    for (const QRegularExpressionMatch& match : made.globalMatch(QString::fromLatin1(FOutput))) {
+        const WindowId madeWindow = match.captured(1).toULong(nullptr, 16);
+        if ((madeWindow & FClientBits) == (window & FClientBits))
+            windows.push_back(madeWindow);
+    }
+    return windows;
 }
 
 bool E2eSession::WaitForWindowGone(const QString& title, std::chrono::milliseconds timeout) const

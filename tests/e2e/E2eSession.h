@@ -79,6 +79,24 @@ public:
     // The values of a window's X property, as xprop lists them ("_NET_WM_STATE_MAXIMIZED_VERT", "19").
     QStringList Property(WindowId window, const QString& property) const;
 
+    // Watches the display for the top-level windows made there (xev on the root window), also those
+    // destroyed again before anyone could look at them; from a moment after it is made (xev's start) to its
+    // end.
+    class WindowsMadeWatch {
+    public:
+        explicit WindowsMadeWatch(const E2eSession& session);
+        ~WindowsMadeWatch();
+        WindowsMadeWatch(const WindowsMadeWatch&) = delete;
+        WindowsMadeWatch& operator=(const WindowsMadeWatch&) = delete;
+        // The windows made so far by the program that made `window`, in the order they were made.
+        std::vector<WindowId> MadeAlongWith(WindowId window);
+
+    private:
+        std::unique_ptr<QProcess> FXev;
+        QByteArray FOutput;
+        WindowId FClientBits = 0;
+    };
+
     void MoveMouse(QPoint screenPoint) const;
     void Click(int button = 1) const;
     // `count` clicks, `gap` apart: within the double-click interval for a double click, or beyond it.
