@@ -143,8 +143,8 @@ INSTANTIATE_TEST_SUITE_P(Options, HoverTest,
                          [](const testing::TestParamInfo<CircleGroup>& info) { return std::string(info.param.Name); });
 
 // The program asks the window manager about the frames of its other kinds of window while it is idle after
-// opening, so the first popup opens without waiting on that answer: opening it makes the popup's window and
-// no other (the program asks on a window of the kind that it makes for the question).
+// opening, so the first popup opens without waiting on that answer. Each question is put on a window made
+// for it: opening the first popup makes the popup's window and no other.
 TEST_F(CircleTest, TheFirstPopupMakesNoWindowButItsOwn)
 {
     E2eSession::WindowsMadeWatch watch(Session());
